@@ -1,0 +1,128 @@
+// The one Position record: 0x88 mailbox board, linked piece lists, game state,
+// Zobrist keys, undo stack and the running counters the evaluation reads.
+#pragma once
+#include "board/types.h"
+
+// Colours, kinds and piece codes (code = colour * 8 + kind).
+constexpr int WHITE = 0;
+constexpr int BLACK = 1;
+constexpr int PAWN = 1;
+constexpr int KNIGHT = 2;
+constexpr int BISHOP = 3;
+constexpr int ROOK = 4;
+constexpr int QUEEN = 5;
+constexpr int KING = 6;
+constexpr u8 EMPTY = 32;
+constexpr u8 OFFBOARD = 255;
+
+// Castling rights, the same bit values as the castling flags of a Move.
+constexpr u8 CASTLE_WK = 1;
+constexpr u8 CASTLE_WQ = 2;
+constexpr u8 CASTLE_BK = 4;
+constexpr u8 CASTLE_BQ = 8;
+
+constexpr int PIECE_VALUE[16] = {0, 100, 321, 325, 500, 950, 0, 0, 0, 100, 321, 325, 500, 950, 0, 0};
+
+// Squares are rank * 16 + file.
+constexpr int sqOf(int file, int rank) { return rank * 16 + file; }
+constexpr bool isValidSquare(int sq) { return (sq & 0x88) == 0; }
+constexpr int fileOf(int sq) { return sq & 7; }
+constexpr int rankOf(int sq) { return sq >> 4; }
+
+// sq64 maps a valid 0x88 square to rank * 8 + file, and invalid squares to 0.
+struct Sq64Table {
+    int v[128];
+};
+constexpr Sq64Table makeSq64() {
+    Sq64Table t{};
+    for (int s = 0; s < 128; ++s) t.v[s] = (s & 0x88) ? 0 : (s >> 4) * 8 + (s & 7);
+    return t;
+}
+inline constexpr Sq64Table SQ64 = makeSq64();
+constexpr int sq64(int sq) { return SQ64.v[sq]; }
+
+constexpr int HISTORY_SIZE = 1024;
+// Offset of square 0 in the board array: every step of at most 33 from a valid
+// square, and every slider step, stays inside the 256 cells.
+constexpr int BOARD_OFFSET = 48;
+
+struct UndoRecord {
+    u32 move;
+    u8 epSquare;
+    u8 castle;
+    u8 moved;
+    u8 captured;
+    i8 fifty;  // the half-move clock before the move, so unmake restores it exactly
+    u64 hashKey;
+    u64 pawnKey;
+};
+
+struct Position {
+    u8 board[256];
+    u8 links[256][2];  // [node][0] = prev, [node][1] = next
+    u8 epSquare;
+    i8 side;
+    i8 xside;
+    u8 castle;
+    i8 fifty;
+    i32 moveNumber;
+    i32 ply;
+    i32 histCount;
+    u64 hashKey;
+    u64 pawnKey;
+    UndoRecord history[HISTORY_SIZE];
+    u8 pawnCount;
+    i32 pieceMaterialSum;
+    i32 pawnMaterial[2];
+    i32 pieceMaterial[2];
+    u8 pieceCount[2];
+    u8 codeCount[16];
+    u64 pawnBits[2];
+};
+
+extern Position pos;
+
+// Cell of a square (the square may be any number from -48 to 207).
+inline u8& cell(int sq) { return pos.board[BOARD_OFFSET + sq]; }
+
+constexpr int LINK_PREV = 0;
+constexpr int LINK_NEXT = 1;
+constexpr int FIRST_HEAD = 241;
+constexpr int listHead(int code) { return 255 - code; }
+inline int nodeNext(int node) { return pos.links[node][LINK_NEXT]; }
+inline int nodePrev(int node) { return pos.links[node][LINK_PREV]; }
+// First square of the list of a piece code; a value of 120 or more ends a walk.
+inline int listFirst(int code) { return pos.links[listHead(code)][LINK_NEXT]; }
+inline int kingSquare(int colour) { return listFirst(colour * 8 + KING); }
+
+inline void listInsert(int code, int sq) {
+    const int head = listHead(code);
+    const int n = pos.links[head][LINK_NEXT];
+    pos.links[sq][LINK_NEXT] = static_cast<u8>(n);
+    pos.links[n][LINK_PREV] = static_cast<u8>(sq);
+    pos.links[sq][LINK_PREV] = static_cast<u8>(head);
+    pos.links[head][LINK_NEXT] = static_cast<u8>(sq);
+}
+
+inline void listRemove(int sq) {
+    const int p = pos.links[sq][LINK_PREV];
+    const int n = pos.links[sq][LINK_NEXT];
+    pos.links[p][LINK_NEXT] = static_cast<u8>(n);
+    pos.links[n][LINK_PREV] = static_cast<u8>(p);
+}
+
+inline void listMove(int from, int to) {
+    pos.links[to][LINK_PREV] = pos.links[from][LINK_PREV];
+    pos.links[to][LINK_NEXT] = pos.links[from][LINK_NEXT];
+    pos.links[pos.links[to][LINK_NEXT]][LINK_PREV] = static_cast<u8>(to);
+    pos.links[pos.links[to][LINK_PREV]][LINK_NEXT] = static_cast<u8>(to);
+}
+
+// Reset to an empty board (all squares EMPTY, side and xside -1).
+void clearPosition();
+// Derive piece lists, counters, pawn bitboards and both keys from board,
+// side, castle and epSquare.
+void indexBoard();
+// Keys computed from scratch, for checks and tests.
+u64 computeHashKey();
+u64 computePawnKey();

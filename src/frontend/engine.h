@@ -1,0 +1,5 @@
+// Start-up and orderly exit.
+#pragma once
+
+void engineInit();
+[[noreturn]] void engineQuit();

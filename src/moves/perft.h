@@ -1,0 +1,30 @@
+// Perft, divide, pawndiv, xperft and the perft hash.
+#pragma once
+#include "moves/move.h"
+
+constexpr int PERFT_HASH_ENTRIES = 1000000;
+
+struct PerftHashEntry {
+    i32 depth;
+    u64 count;
+    u64 key;
+    u64 pawnKey;
+};
+
+extern PerftHashEntry* perftHash;
+extern int pawnHits;
+extern int pawnCollisions;
+
+// Returns false (after printing "not enough memory.\n\n") when the table can't be had.
+bool perftHashAlloc();
+void perftHashFree();
+u64 perftHashProbe(int depth);
+void perftHashStore(int depth, u64 count);
+u64 perftHashed(int depth);
+u64 perftStats(int depth, u64& castles, u64& captures, u64& enPassants, u64& promotions);
+int countLegalMoves(ScoredMove* list);
+
+void perft(int depth);
+void divide(int depth);
+void pawnDivide(int depth);
+void xperft(int depth);

@@ -1,0 +1,4 @@
+// Principal variation search below the root.
+#pragma once
+
+int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv);

@@ -1,0 +1,3 @@
+#pragma once
+
+int quiescence(int alpha, int beta, bool followPv);

@@ -1,0 +1,23 @@
+// The SearchState record and search constants.
+#pragma once
+#include "board/types.h"
+
+constexpr int MAX_PLY = 128;
+constexpr int MATE_SCORE = 10000;
+constexpr int MATE_BOUND = 9872;
+constexpr int INFINITE_SCORE = 30000;
+constexpr int ONE_PLY = 4;
+
+struct SearchState {
+    u64 nodes;
+    i32 rootMovesSearched;
+    u32 pv[MAX_PLY][MAX_PLY];
+    i32 pvLength[MAX_PLY];
+    bool stop;
+    i32 historyScore[128][128];
+    u32 killer1[MAX_PLY];
+    u32 killer2[MAX_PLY];
+    u64 ttStores;
+};
+
+extern SearchState ss;

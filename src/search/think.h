@@ -1,0 +1,4 @@
+// Iterative deepening and the result report.
+#pragma once
+
+void think();

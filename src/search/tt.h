@@ -1,0 +1,29 @@
+// The transposition table: 64-byte buckets of four 16-byte entries.
+#pragma once
+#include "board/types.h"
+
+constexpr int BOUND_UPPER = 0;
+constexpr int BOUND_LOWER = 1;
+constexpr int BOUND_EXACT = 2;
+
+struct TTEntry {
+    u8 depth;
+    u8 flags;  // generation << 4 | bound
+    i16 score;
+    u32 move;
+    u64 key;
+};
+
+extern TTEntry* ttTable;
+extern int ttGeneration;
+
+// Clamps to 8..1024 MB. Never leaves the table null once one was had: when the
+// size can't be had it falls back to smaller sizes, then keeps the old table.
+bool ttAllocate(int megabytes);
+void ttFree();
+void ttClear();
+void ttStore(int depth, int score, int bound, u32 move);
+const TTEntry* ttFind();
+u32 ttBestMove();
+void ttNewSearch();
+double ttHashfull();
