@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
+#include "frontend/command_table.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/number.h"
@@ -50,85 +51,6 @@ constexpr const char* HELP_TEXT =
 
 constexpr int LINE_BUFFER_SIZE = 512;
 
-enum class Match { Exact, Prefix, Anywhere };
-
-enum class Command {
-    Uci,
-    Hash,
-    PawnHash,
-    Help,
-    Version,
-    Quit,
-    Go,
-    Undo,
-    New,
-    EpdTime,
-    EpdTest,
-    Epd,
-    Xperft,
-    Perft,
-    Divide,
-    PawnDivide,
-    GetFen,
-    SetBoard,
-    SearchDepth,
-    SearchTime,
-    Bench,
-    Eval,
-};
-
-struct CommandRow {
-    const char* word;
-    Match match;
-    Command command;
-};
-
-// Tried in this order; the first row that matches decides. The order matters:
-// "xperft" contains "perft", "epdtime" and "epdtest" begin with "epd", and
-// "sd" and "st" are found anywhere in a line.
-constexpr CommandRow COMMANDS[] = {
-    {"uci", Match::Exact, Command::Uci},
-    {"hash", Match::Prefix, Command::Hash},
-    {"phash", Match::Prefix, Command::PawnHash},
-    {"help", Match::Exact, Command::Help},
-    {"version", Match::Exact, Command::Version},
-    {"quit", Match::Exact, Command::Quit},
-    {"go", Match::Exact, Command::Go},
-    {"undo", Match::Exact, Command::Undo},
-    {"new", Match::Exact, Command::New},
-    {"epdtime", Match::Prefix, Command::EpdTime},
-    {"epdtest", Match::Prefix, Command::EpdTest},
-    {"epd", Match::Prefix, Command::Epd},
-    {"xperft", Match::Anywhere, Command::Xperft},
-    {"perft", Match::Anywhere, Command::Perft},
-    {"divide", Match::Anywhere, Command::Divide},
-    {"pawndiv", Match::Anywhere, Command::PawnDivide},
-    {"getfen", Match::Exact, Command::GetFen},
-    {"setboard", Match::Anywhere, Command::SetBoard},
-    {"sd", Match::Anywhere, Command::SearchDepth},
-    {"st", Match::Anywhere, Command::SearchTime},
-    {"bench", Match::Exact, Command::Bench},
-    {"eval", Match::Exact, Command::Eval},
-};
-
-bool matches(const char* line, const CommandRow& row) {
-    switch (row.match) {
-        case Match::Exact:
-            return std::strcmp(line, row.word) == 0;
-        case Match::Prefix:
-            return std::strncmp(line, row.word, std::strlen(row.word)) == 0;
-        case Match::Anywhere:
-            return std::strstr(line, row.word) != nullptr;
-    }
-    return false;
-}
-
-// The argument sits right after the word and one separator, counted from the
-// start of the line wherever the word was found.
-const char* argumentOf(const char* line, const CommandRow& row) {
-    return argumentAt(line, static_cast<int>(std::strlen(row.word)) + 1);
-}
-
 const char* textArgument(const char* arg) {
     while (isBlank(*arg)) ++arg;
     return arg;
@@ -140,8 +62,9 @@ const char* textArgument(const char* arg) {
 void printEvaluation() {
     int v = evaluate();
     if (settings.engineSide == BLACK) v = -v;
-    const int magnitude = v < 0 ? -v : v;
-    std::printf(" %s%d.%02d \n", v < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    char text[16];
+    formatCentipawns(v, text);
+    std::printf(" %s \n", text);
 }
 
 void runPerftCommand(Command command, const char* arg) {
@@ -165,6 +88,8 @@ void runPerftCommand(Command command, const char* arg) {
 
 void runCommand(Command command, const char* arg) {
     switch (command) {
+        case Command::Empty:
+            break;
         case Command::Uci:
             uciLoop();
         case Command::Hash:
@@ -249,13 +174,10 @@ void runCommand(Command command, const char* arg) {
 }  // namespace
 
 bool consoleCommand(const char* line) {
-    if (line[0] == '\0') return true;
-    for (const CommandRow& row : COMMANDS) {
-        if (!matches(line, row)) continue;
-        runCommand(row.command, argumentOf(line, row));
-        return true;
-    }
-    return false;
+    CommandMatch match{};
+    if (!findCommand(line, match)) return false;
+    runCommand(match.command, match.argument);
+    return true;
 }
 
 void consoleLoop() {
