@@ -255,8 +255,14 @@ class Match:
         print("Terminations: " + ", ".join("%s %d" % kv for kv in sorted(terminations.items())))
         if args.rss or args.max_rss_growth:
             print("Resident memory (kB) per engine process, sampled after each of its games:")
-            for eng in self.instances:
-                print("  %s (%s): %s" % (eng.name, eng.label, rss_story(eng.rss_samples)))
+            for slot in (1, 2):
+                group = sorted((e for e in self.instances if e.slot == slot), key=lambda e: e.label)
+                for eng in group:
+                    print("  %s (%s): %s" % (eng.name, eng.label, rss_story(eng.rss_samples)))
+                growths = [g for g in (rss_growth(e.rss_samples) for e in group) if g is not None]
+                if growths:
+                    print("  engine%d: largest growth after warm-up %+d kB over %d processes"
+                          % (slot, max(growths), len(group)))
         kinds = {}
         for f in self.faults:
             kinds[f.kind] = kinds.get(f.kind, 0) + 1
