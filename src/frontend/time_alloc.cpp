@@ -1,6 +1,7 @@
 #include "frontend/time_alloc.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frontend/number.h"
 
@@ -28,6 +29,31 @@ void tableLimits(i64 time, i64 inc, i64 togo, i64& hard, i64& soft) {
 }
 
 }  // namespace
+
+bool goField(const char* args, const char* keyword, i32& value) {
+    const char* found = std::strstr(args, keyword);
+    if (found == nullptr) return false;
+    const std::size_t offset = std::strlen(keyword) + 1;
+    return readInt(found + std::min(offset, std::strlen(found)), value);
+}
+
+GoClock readGoClock(const char* args, int side) {
+    i32 wtime = 0, btime = 0, winc = 0, binc = 0, movesToGo = 0, moveTime = 0;
+    const bool wtimeGiven = goField(args, "wtime", wtime);
+    const bool btimeGiven = goField(args, "btime", btime);
+    goField(args, "winc", winc);
+    goField(args, "binc", binc);
+    goField(args, "movestogo", movesToGo);
+    goField(args, "movetime", moveTime);
+    const bool white = side == 0;
+    return {
+        .time = white ? wtime : btime,
+        .inc = white ? winc : binc,
+        .movesToGo = movesToGo,
+        .moveTime = moveTime,
+        .timeGiven = white ? wtimeGiven : btimeGiven,
+    };
+}
 
 TimeLimits uciTimeLimits(const GoClock& clock, i32 previousTargetMs) {
     const i64 time = clock.time;

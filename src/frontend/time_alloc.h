@@ -24,6 +24,16 @@ constexpr i32 CLOCK_MARGIN_DIVISOR = 5;
 // Any limit worked out from the clock gives the search at least this much.
 constexpr i32 MIN_BUDGET_MS = 1;
 
+// Reads the number of one "go" field into value. False, value unchanged,
+// when the keyword is missing or no number stands after it.
+bool goField(const char* args, const char* keyword, i32& value);
+
+// Reads the clock fields of a "go" command for the side to move (0 white,
+// 1 black). Each keyword is looked for anywhere in args, its number read as
+// a signed decimal right after the keyword and one separator; a field that
+// is missing or has no number there reads as 0.
+GoClock readGoClock(const char* args, int side);
+
 // The soft target is scaled by 80/128 in 32-bit arithmetic; no target is
 // larger than this (about seven hours).
 constexpr i32 MAX_TARGET_MS = INT32_MAX / 80;

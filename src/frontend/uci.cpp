@@ -55,15 +55,6 @@ void playMoveList(const char* text) {
     }
 }
 
-// Reads the number of a "go" field: a signed decimal after the keyword and one
-// separator. Returns false, leaving value unchanged, when the keyword is
-// missing or no number stands there.
-bool goField(const char* args, const char* keyword, i32& value) {
-    const char* found = std::strstr(args, keyword);
-    if (found == nullptr) return false;
-    return readInt(after(found, std::strlen(keyword) + 1), value);
-}
-
 // "value true" / "value false" at offset after the start of an option name.
 // Returns 1, 0, or -1 when the name is missing or neither value follows.
 int optionFlag(const char* line, const char* name, std::size_t offset) {
@@ -159,22 +150,7 @@ void uciGo(const char* args) {
     }
 
     settings.fixedTime = 0;
-    i32 wtime = 0, btime = 0, winc = 0, binc = 0, movesToGo = 0, moveTime = 0;
-    const bool wtimeGiven = goField(args, "wtime", wtime);
-    const bool btimeGiven = goField(args, "btime", btime);
-    goField(args, "winc", winc);
-    goField(args, "binc", binc);
-    goField(args, "movestogo", movesToGo);
-    goField(args, "movetime", moveTime);
-
-    const bool white = pos.side == WHITE;
-    const GoClock clock = {
-        .time = white ? wtime : btime,
-        .inc = white ? winc : binc,
-        .movesToGo = movesToGo,
-        .moveTime = moveTime,
-        .timeGiven = white ? wtimeGiven : btimeGiven,
-    };
+    const GoClock clock = readGoClock(args, pos.side);
     settings.noTimeLimit = (ponder || infinite) ? 1 : 0;
 
     const TimeLimits limits = uciTimeLimits(clock, settings.timeTargetMs);

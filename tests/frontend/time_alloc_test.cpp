@@ -128,3 +128,53 @@ TEST(UciTimeLimits, HugeClockValuesDoNotOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ClockCase {
+    const char* args;
+    int side;
+    GoClock clock;
+};
+
+TEST(ReadGoClock, TakesTheSideToMovesFields) {
+    const ClockCase cases[] = {
+        {"wtime 60000 btime 50000 winc 1000 binc 500\n", 0, {60000, 1000, 0, 0, true}},
+        {"wtime 60000 btime 50000 winc 1000 binc 500\n", 1, {50000, 500, 0, 0, true}},
+        {"btime 300 wtime 200 movestogo 12\n", 0, {200, 0, 12, 0, true}},
+        {"movetime 2500\n", 0, {0, 0, 0, 2500, false}},
+        {"\n", 1, {0, 0, 0, 0, false}},
+        {"infinite\n", 0, {0, 0, 0, 0, false}},
+        {"ponder wtime 1000 btime 1000\n", 1, {1000, 0, 0, 0, true}},
+        // Only the other side's clock: as if no clock was sent.
+        {"btime 9000\n", 0, {0, 0, 0, 0, false}},
+        // A keyword with no number after it reads nothing.
+        {"wtime x btime 10\n", 0, {0, 0, 0, 0, false}},
+        {"wtime", 0, {0, 0, 0, 0, false}},
+        {"wtime -40 movestogo -2\n", 0, {-40, 0, -2, 0, true}},
+        {"wtime 99999999999 winc 5\n", 0, {INT32_MAX, 5, 0, 0, true}},
+    };
+    for (const ClockCase& c : cases) {
+        const GoClock g = readGoClock(c.args, c.side);
+        EXPECT_EQ(g.time, c.clock.time) << c.args;
+        EXPECT_EQ(g.inc, c.clock.inc) << c.args;
+        EXPECT_EQ(g.movesToGo, c.clock.movesToGo) << c.args;
+        EXPECT_EQ(g.moveTime, c.clock.moveTime) << c.args;
+        EXPECT_EQ(g.timeGiven, c.clock.timeGiven) << c.args;
+    }
+}
+
+TEST(GoField, ReadsAfterTheKeywordAndOneSeparator) {
+    i32 v = 50;
+    EXPECT_TRUE(goField("depth 7\n", "depth", v));
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(goField("depth -3", "depth", v));
+    EXPECT_EQ(v, -3);
+    v = 50;
+    EXPECT_FALSE(goField("depth", "depth", v));
+    EXPECT_FALSE(goField("depth\n", "depth", v));
+    EXPECT_FALSE(goField("nodes 100", "depth", v));
+    EXPECT_EQ(v, 50);
+}
+
+}  // namespace
