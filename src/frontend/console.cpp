@@ -62,8 +62,9 @@ const char* textArgument(const char* arg) {
 void printEvaluation() {
     int v = evaluate();
     if (settings.engineSide == BLACK) v = -v;
-    const int magnitude = v < 0 ? -v : v;
-    std::printf(" %s%d.%02d \n", v < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    char text[16];
+    formatCentipawns(v, text);
+    std::printf(" %s \n", text);
 }
 
 void runPerftCommand(Command command, const char* arg) {
