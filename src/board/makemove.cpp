@@ -105,11 +105,7 @@ bool makeMove(u32 m) {
     const int s = pos.side;
     const int k = s ^ 1;
 
-    int inCheck = pos.checkState;
-    if (inCheck < 0) {
-        inCheck = isInCheck(s);
-        pos.checkState = static_cast<i8>(inCheck);
-    }
+    const int inCheck = sideToMoveInCheck();
 
     u64 key = pos.hashKey;
     if (flags & MF_CASTLE) {
@@ -219,6 +215,77 @@ bool makeMove(u32 m) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// True when makeMove accepts the move, found by playing it.
+bool acceptedWhenPlayed(u32 m) {
+    if (!makeMove(m)) return false;
+    unmakeMove();
+    return true;
+}
+
+// makeMove's verdict on a move made out of check, without playing it, and its
+// trace in the piece lists: unmake puts a captured piece, and the pawn of a
+// promotion, back at the front of its list, whether make accepted or refused.
+inline bool acceptedOutOfCheck(u32 m, int ks, int s) {
+    const int flags = moveFlags(m);
+    if (flags & (MF_CASTLE | MF_EN_PASSANT)) return acceptedWhenPlayed(m);
+    const int from = moveFrom(m);
+    const int to = moveTo(m);
+    u8* const board = pos.board + BOARD_OFFSET;
+    const u8 p = board[from];
+    if (flags & MF_CAPTURE) {
+        listRemove(to);
+        listInsert(board[to], to);
+    }
+    if (flags & MF_PROMOTION) {
+        listRemove(from);
+        listInsert(p, from);
+    }
+    if (from == ks) {
+        // The king lifted off its square, as in make's full test on `to` (a
+        // piece captured on `to` neither attacks nor shields that square).
+        board[from] = EMPTY;
+        const bool attacked = squareAttacked(to, s ^ 1);
+        board[from] = p;
+        return !attacked;
+    }
+    // As leavesKingSafe on the board after the move: only an enemy slider
+    // behind `from` on a line from the king can now attack it, unless the
+    // piece lands on that same line between them.
+    const int d = direction[ks][from];
+    if (d == 0) return true;
+    int t = ks + d;
+    while (t != from && t != to && board[t] == EMPTY) t += d;
+    if (t != from) return true;
+    for (t += d; t != to && board[t] == EMPTY; t += d) {
+    }
+    if (t == to) return true;
+    const int c = board[t];
+    return (c >> 3) != (s ^ 1) || (SLIDER_KIND[c] & LINE_KIND[d + 17]) == 0;
+}
+
+}  // namespace
+
+bool wouldMakeMove(u32 m) {
+    if (pos.histCount >= HISTORY_SIZE) return false;
+    if (sideToMoveInCheck()) return acceptedWhenPlayed(m);
+    return acceptedOutOfCheck(m, kingSquare(pos.side), pos.side);
+}
+
+int countAcceptedMoves(const ScoredMove* list, int count) {
+    if (count == 0 || pos.histCount >= HISTORY_SIZE) return 0;
+    int accepted = 0;
+    if (sideToMoveInCheck()) {
+        for (int i = 0; i < count; ++i) accepted += acceptedWhenPlayed(list[i].move);
+        return accepted;
+    }
+    const int s = pos.side;
+    const int ks = kingSquare(s);
+    for (int i = 0; i < count; ++i) accepted += acceptedOutOfCheck(list[i].move, ks, s);
+    return accepted;
 }
 
 bool unmakeMove() {
