@@ -4,46 +4,13 @@
 #include <cstring>
 
 #include "board/attack.h"
+#include "board/castle_moves.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "moves/move.h"
 #include "moves/movegen.h"
 
 namespace {
-
-// The rook's part of a castling move and the squares the king must not be
-// attacked on, indexed by the castling bit of the move's flags.
-struct CastleMove {
-    int kingFrom, cross1, cross2;
-    int rookFrom, rookTo;
-    u64 rookKey;
-};
-
-constexpr CastleMove castleMove(int colour, int kingFrom, int cross1, int cross2, int rookFrom, int rookTo) {
-    return {kingFrom, cross1,
-            cross2,   rookFrom,
-            rookTo,   zobristPiece(colour * 8 + ROOK, rookFrom) ^ zobristPiece(colour * 8 + ROOK, rookTo)};
-}
-
-constexpr CastleMove NO_CASTLE{};
-constexpr CastleMove CASTLE_MOVES[16] = {
-    NO_CASTLE,
-    castleMove(WHITE, 4, 5, 6, 7, 5),  // CASTLE_WK: f1, g1; rook h1-f1
-    castleMove(WHITE, 4, 3, 2, 0, 3),  // CASTLE_WQ: d1, c1; rook a1-d1
-    NO_CASTLE,
-    castleMove(BLACK, 116, 117, 118, 119, 117),  // CASTLE_BK: f8, g8; rook h8-f8
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    castleMove(BLACK, 116, 115, 114, 112, 115),  // CASTLE_BQ: d8, c8; rook a8-d8
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-};
 
 inline u64 bit(int sq) { return u64{1} << sq64(sq); }
 
@@ -73,10 +40,6 @@ constexpr const u8 (&CASTLE_KEEP)[16][8] = CASTLE_KEEP_TABLE.v;
 
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
-
-// Slider kind bit of a queen step d, indexed by d + 17: 1 diagonal, 2 straight.
-constexpr int LINE_KIND[35] = {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
-                               2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1};
 
 // After a move of colour s: is its king safe? A king move, an en-passant capture
 // (two squares emptied) and any move made in check get the full attack test.
@@ -215,77 +178,6 @@ bool makeMove(u32 m) {
         return false;
     }
     return true;
-}
-
-namespace {
-
-// True when makeMove accepts the move, found by playing it.
-bool acceptedWhenPlayed(u32 m) {
-    if (!makeMove(m)) return false;
-    unmakeMove();
-    return true;
-}
-
-// makeMove's verdict on a move made out of check, without playing it, and its
-// trace in the piece lists: unmake puts a captured piece, and the pawn of a
-// promotion, back at the front of its list, whether make accepted or refused.
-inline bool acceptedOutOfCheck(u32 m, int ks, int s) {
-    const int flags = moveFlags(m);
-    if (flags & (MF_CASTLE | MF_EN_PASSANT)) return acceptedWhenPlayed(m);
-    const int from = moveFrom(m);
-    const int to = moveTo(m);
-    u8* const board = pos.board + BOARD_OFFSET;
-    const u8 p = board[from];
-    if (flags & MF_CAPTURE) {
-        listRemove(to);
-        listInsert(board[to], to);
-    }
-    if (flags & MF_PROMOTION) {
-        listRemove(from);
-        listInsert(p, from);
-    }
-    if (from == ks) {
-        // The king lifted off its square, as in make's full test on `to` (a
-        // piece captured on `to` neither attacks nor shields that square).
-        board[from] = EMPTY;
-        const bool attacked = squareAttacked(to, s ^ 1);
-        board[from] = p;
-        return !attacked;
-    }
-    // As leavesKingSafe on the board after the move: only an enemy slider
-    // behind `from` on a line from the king can now attack it, unless the
-    // piece lands on that same line between them.
-    const int d = direction[ks][from];
-    if (d == 0) return true;
-    int t = ks + d;
-    while (t != from && t != to && board[t] == EMPTY) t += d;
-    if (t != from) return true;
-    for (t += d; t != to && board[t] == EMPTY; t += d) {
-    }
-    if (t == to) return true;
-    const int c = board[t];
-    return (c >> 3) != (s ^ 1) || (SLIDER_KIND[c] & LINE_KIND[d + 17]) == 0;
-}
-
-}  // namespace
-
-bool wouldMakeMove(u32 m) {
-    if (pos.histCount >= HISTORY_SIZE) return false;
-    if (sideToMoveInCheck()) return acceptedWhenPlayed(m);
-    return acceptedOutOfCheck(m, kingSquare(pos.side), pos.side);
-}
-
-int countAcceptedMoves(const ScoredMove* list, int count) {
-    if (count == 0 || pos.histCount >= HISTORY_SIZE) return 0;
-    int accepted = 0;
-    if (sideToMoveInCheck()) {
-        for (int i = 0; i < count; ++i) accepted += acceptedWhenPlayed(list[i].move);
-        return accepted;
-    }
-    const int s = pos.side;
-    const int ks = kingSquare(s);
-    for (int i = 0; i < count; ++i) accepted += acceptedOutOfCheck(list[i].move, ks, s);
-    return accepted;
 }
 
 bool unmakeMove() {

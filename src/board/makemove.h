@@ -2,7 +2,6 @@
 #pragma once
 #include "board/position.h"
 #include "board/types.h"
-#include "moves/move.h"
 
 struct NullUndo {
     i8 side;
@@ -16,14 +15,6 @@ struct NullUndo {
 
 bool makeMove(u32 move);
 bool unmakeMove();
-// True exactly when makeMove(move) would accept the move, for counting legal
-// moves without playing them. Leaves the Position as makeMove and unmakeMove
-// would: the same board and state, and the same piece list order (a captured
-// piece and a promoting pawn come back first in their lists).
-bool wouldMakeMove(u32 move);
-// The number of moves of the list that makeMove would accept, with the same
-// effect on the Position as wouldMakeMove on each of them in list order.
-int countAcceptedMoves(const ScoredMove* list, int count);
 void makeNullMove(NullUndo& n);
 void unmakeNullMove(const NullUndo& n);
 // Plays a move of which only from, to and promoted are known, after matching it

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "board/accept.h"
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
@@ -114,11 +115,7 @@ void perftHashStore(int depth, u64 count) {
 
 int countLegalMoves(ScoredMove* list) {
     ScoredMove moves[MAX_MOVES];
-    const int count = generateMoves(moves);
-    int legal = 0;
-    for (int i = 0; i < count; ++i)
-        if (wouldMakeMove(moves[i].move)) list[legal++] = moves[i];
-    return legal;
+    return keepAcceptedMoves(moves, generateMoves(moves), list);
 }
 
 u64 perftHashed(int depth) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../moves/moves_test_util.h"
+#include "board/accept.h"
 #include "board/makemove.h"
 #include "moves/movegen.h"
 #include "moves/perft.h"
