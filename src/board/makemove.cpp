@@ -47,6 +47,20 @@ constexpr CastleMove CASTLE_MOVES[16] = {
 
 inline u64 bit(int sq) { return u64{1} << sq64(sq); }
 
+// The castling right a rook on each corner square stands for; 0 elsewhere.
+struct CornerRights {
+    u8 v[128];
+};
+constexpr CornerRights makeCornerRights() {
+    CornerRights t{};
+    t.v[0] = CASTLE_WQ;
+    t.v[7] = CASTLE_WK;
+    t.v[112] = CASTLE_BQ;
+    t.v[119] = CASTLE_BK;
+    return t;
+}
+constexpr CornerRights CORNER_RIGHTS = makeCornerRights();
+
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
 
@@ -135,18 +149,13 @@ bool makeMove(u32 m) {
     const int old = pos.castle;
     int recorded = 0;
     if (old != 0) {
-        const int shift = 2 * s;
-        if ((flags & MF_CASTLE) || (p & 7) == KING) {
-            pos.castle = static_cast<u8>(old & ~(3 << shift));
+        // A king move loses both rights of its side; a rook leaving its corner,
+        // or taken on it, the right of that corner (no other rook stands for it).
+        int lost = CORNER_RIGHTS.v[from] | CORNER_RIGHTS.v[to];
+        if ((flags & MF_CASTLE) || (p & 7) == KING) lost |= 3 << (2 * s);
+        if (old & lost) {
+            pos.castle = static_cast<u8>(old & ~lost);
             recorded = old;
-        } else if ((p & 7) == ROOK) {
-            if ((from & 7) == 0) {
-                pos.castle = static_cast<u8>(old & ~(2 << shift));
-                recorded = old;
-            } else if ((from & 7) == 7) {
-                pos.castle = static_cast<u8>(old & ~(1 << shift));
-                recorded = old;
-            }
         }
     }
 
