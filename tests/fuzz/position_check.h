@@ -94,6 +94,9 @@ inline const char* positionFault() {
         if (pos.codeCount[code] != expected) return "codeCount is wrong";
     }
 
+    // (Both ranges before the keys, whose tables they index.)
+    if (pos.castle > 15) return "castle holds bits that are no right";
+    if (pos.epSquare != 0 && !isValidSquare(pos.epSquare)) return "epSquare is not a square";
     if (pos.hashKey != computeHashKey()) return "hashKey differs from the key of the board";
     if (pos.pawnKey != computePawnKey()) return "pawnKey differs from the key of the pawns";
 
@@ -106,7 +109,6 @@ inline const char* positionFault() {
                                  {CASTLE_WQ, WHITE * 8 + KING, WHITE * 8 + ROOK, 4, 0},
                                  {CASTLE_BK, BLACK * 8 + KING, BLACK * 8 + ROOK, 116, 119},
                                  {CASTLE_BQ, BLACK * 8 + KING, BLACK * 8 + ROOK, 116, 112}};
-    if (pos.castle > 15) return "castle holds bits that are no right";
     for (const Right& r : RIGHTS)
         if ((pos.castle & r.bit) && (cell(r.kingSq) != r.king || cell(r.rookSq) != r.rook))
             return "a castling right without its king or rook at home";
@@ -114,7 +116,6 @@ inline const char* positionFault() {
     // En passant: the square just passed over, empty, the enemy pawn in front of it.
     if (pos.epSquare != 0) {
         const int ep = pos.epSquare;
-        if (!isValidSquare(ep)) return "epSquare is not a square";
         const bool fits = pos.side == WHITE
                               ? rankOf(ep) == 5 && cell(ep) == EMPTY && cell(ep - 16) == BLACK * 8 + PAWN
                               : rankOf(ep) == 2 && cell(ep) == EMPTY && cell(ep + 16) == WHITE * 8 + PAWN;
