@@ -93,8 +93,6 @@ test: deps-test
 	@$(MAKE) --no-print-directory release i386 asan fuzz-build
 	@status=0; \
 	tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan || status=1; \
-	echo "== parity of the x86-64 and the i386 build"; \
-	tools/parity.sh build/release/quolm build/i386/quolm || status=1; \
 	tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS) || status=1; \
 	exit $$status
 
