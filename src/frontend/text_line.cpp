@@ -1,0 +1,13 @@
+#include "frontend/text_line.h"
+
+bool readTextLine(std::FILE* file, std::string& line) {
+    line.clear();
+    int c = std::getc(file);
+    if (c == EOF) return false;
+    while (c != EOF && c != '\n') {
+        line.push_back(static_cast<char>(c));
+        c = std::getc(file);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
