@@ -8,6 +8,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "frontend/book_keys.h"
+#include "frontend/file_read.h"
 #include "frontend/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
@@ -58,9 +59,9 @@ void bookOpenFile(const char* fileName) {
         return;
     }
     long size = -1;
-    if (std::fseek(bookFile, 0, SEEK_END) == 0) size = std::ftell(bookFile);
+    if (fileReadable(bookFile) && std::fseek(bookFile, 0, SEEK_END) == 0) size = std::ftell(bookFile);
     if (size < 0) {
-        settings.bookEnabled = 0;
+        bookClose();
         return;
     }
     settings.bookEnabled = 1;

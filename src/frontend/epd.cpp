@@ -7,8 +7,8 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "frontend/file_read.h"
 #include "frontend/settings.h"
-#include "frontend/text_line.h"
 #include "search/think.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "board/fen.h"
 #include "frontend/epd.h"
-#include "frontend/text_line.h"
+#include "frontend/file_read.h"
 #include "moves/perft.h"
 
 namespace {
@@ -36,6 +36,10 @@ bool readExpectedCount(const char* p, u64& count) {
 bool epdTest(const char* fileName) {
     std::FILE* file = std::fopen(fileName, "r");
     if (file == nullptr) return false;
+    if (!fileReadable(file)) {
+        std::fclose(file);
+        return false;
+    }
     if (!perftHashAlloc()) {
         std::fclose(file);
         return true;

@@ -1,4 +1,15 @@
-#include "frontend/text_line.h"
+#include "frontend/file_read.h"
+
+bool fileReadable(std::FILE* file) {
+    const int c = std::fgetc(file);
+    if (c == EOF) {
+        const bool ok = !std::ferror(file);
+        std::clearerr(file);
+        return ok;
+    }
+    std::ungetc(c, file);
+    return true;
+}
 
 bool readTextLine(std::FILE* file, std::string& line) {
     line.clear();
