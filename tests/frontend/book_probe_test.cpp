@@ -119,6 +119,22 @@ TEST_F(BookProbe, OpenReadsBookBinInTheWorkingDirectory) {
     EXPECT_EQ(text(move), "e2e4");
 }
 
+TEST_F(BookProbe, DirectoryIsNoBook) {
+    settings.bookEnabled = 1;
+    bookOpenFile(dir.path().c_str());
+    EXPECT_EQ(bookFile, nullptr);
+    EXPECT_EQ(settings.bookEnabled, 0);
+}
+
+TEST_F(BookProbe, OpeningAgainReplacesTheBook) {
+    open(bookBytes({{1, bookMove("e2e4"), 1}, {2, bookMove("e2e4"), 1}}));
+    EXPECT_EQ(bookEntryCount, 2);
+    bookOpenFile(dir.write("other.bin", bookBytes({{5, bookMove("d2d4"), 1}})).c_str());
+    EXPECT_EQ(bookEntryCount, 1);
+    EXPECT_EQ(bookFindFirst(5), 0);
+    EXPECT_EQ(bookFindFirst(1), 1);
+}
+
 TEST_F(BookProbe, CloseForgetsTheFile) {
     open(bookBytes({{1, bookMove("e2e4"), 1}}));
     bookClose();
@@ -317,7 +333,9 @@ void expectOnlyLegalMoves(const char* what) {
         for (int i = 0; i < 50; ++i) {
             ASSERT_TRUE(setPosition(fen));
             u32 move = 0;
-            if (bookProbe(move)) EXPECT_TRUE(isLegalHere(move)) << what << " " << fen << " " << text(move);
+            if (bookProbe(move)) {
+                EXPECT_TRUE(isLegalHere(move)) << what << " " << fen << " " << text(move);
+            }
         }
     }
 }
@@ -361,20 +379,23 @@ TEST_F(BookProbe, EveryMoveWordOfTheInitialPositionIsSafe) {
 TEST_F(BookProbe, BookThatShrinksWhileOpenIsHandled) {
     const u64 start = keyOf(START_FEN);
     std::vector<Record> records;
-    for (u64 k = 0; k < 100; ++k) records.push_back({start - 50 + k, bookMove("e2e4"), 1});
+    for (u64 k = 0; k < 10000; ++k) records.push_back({start - 5000 + k, bookMove("e2e4"), 1});
     open(bookBytes(records));
-    EXPECT_EQ(bookEntryCount, 100);
+    EXPECT_EQ(bookEntryCount, 10000);
     // Cut the file to one and a half records behind the reader's back.
     ASSERT_EQ(truncate(dir.file("book.bin").c_str(), 24), 0);
-    ASSERT_TRUE(setPosition(START_FEN));
-    u32 move = 0;
-    for (int i = 0; i < 10; ++i) {
-        if (bookProbe(move)) EXPECT_TRUE(isLegalHere(move));
-    }
     BookEntry e{1, 2, 3, 4, 5};
-    EXPECT_FALSE(bookReadEntry(1, e));  // half a record: the entry keeps its contents
+    // Past the end now (and far from the parts the stream holds): the entry keeps its contents.
+    EXPECT_FALSE(bookReadEntry(7777, e));
     EXPECT_EQ(e.key, 1u);
     EXPECT_EQ(e.move, 2);
+    ASSERT_TRUE(setPosition(START_FEN));
+    for (int i = 0; i < 10; ++i) {
+        u32 move = 0;
+        if (bookProbe(move)) {
+            EXPECT_TRUE(isLegalHere(move));
+        }
+    }
 }
 
 TEST_F(BookProbe, ProbeAfterPlayedMovesUsesTheirPosition) {

@@ -32,7 +32,14 @@ protected:
     }
 
     static std::string header(int n, const std::string& fen) {
-        return "\nposition " + std::to_string(n) + "\n" + RULE + fen + "\n" + RULE;
+        std::string text = "\nposition ";
+        text += std::to_string(n);
+        text += "\n";
+        text += RULE;
+        text += fen;
+        text += "\n";
+        text += RULE;
+        return text;
     }
     static std::string footer(int unmatched) {
         return RULE + "unmatched: " + std::to_string(unmatched) + " \n\n";
