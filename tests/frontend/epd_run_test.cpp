@@ -135,6 +135,13 @@ TEST_F(EpdRun, OddPercentagesHaveOneDecimal) {
     EXPECT_TRUE(endsWith(run(suite, 1), summary("20/30 (66.7%)", "2/3 (66.7%)")));
 }
 
+TEST_F(EpdRun, PositionWithoutAMoveScoresNothing) {
+    // Black is mated: nothing is played, so the move of the position before can't count.
+    const std::string out = run(
+        suiteLine(WHITE_KF2, "", "Kf2=10") + suiteLine("k7/1Q6/1K6/8/8/8/8/8 b - - ", "mated", "Kf2=10"), 1);
+    EXPECT_TRUE(endsWith(out, "\"Kf2=10\" score = 0\n" + summary("10/20 (50.0%)", "1/2 (50.0%)"))) << out;
+}
+
 TEST_F(EpdRun, EmptySuitePrintsZeroTotals) {
     EXPECT_TRUE(endsWith(run("", 1), summary("0/0 (0.0%)", "0/0 (0.0%)")));
 }
