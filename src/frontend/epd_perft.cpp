@@ -1,5 +1,7 @@
 // The "epdtest" runner: perft counts of every position of a file checked
 // against the expected counts "D1 20 ;D2 400 ..." written after its FEN.
+// Lines are read whole, however long, and all of a line is used; a carriage
+// return before the line feed is dropped.
 #include <cstring>
 #include <string>
 
