@@ -115,7 +115,9 @@ u64 bookReadBE(int bytes) {
 
 bool bookReadEntry(i32 index, BookEntry& entry) {
     if (bookFile == nullptr || index < 0) return false;
-    if (std::fseek(bookFile, static_cast<long>(index) * BOOK_ENTRY_BYTES, SEEK_SET) != 0) return false;
+    const i64 offset = static_cast<i64>(index) * BOOK_ENTRY_BYTES;
+    if (offset > LONG_MAX) return false;  // beyond what a 32-bit file position holds
+    if (std::fseek(bookFile, static_cast<long>(offset), SEEK_SET) != 0) return false;
     bookShortRead = false;
     BookEntry e;
     e.key = bookReadBE(8);

@@ -196,6 +196,7 @@ TEST_F(BookProbe, ReadEntryOutsideTheFileLeavesTheEntry) {
     BookEntry e{123, 4, 5, 6, 7};
     EXPECT_FALSE(bookReadEntry(1, e));
     EXPECT_FALSE(bookReadEntry(-1, e));
+    EXPECT_FALSE(bookReadEntry(INT32_MAX, e));
     EXPECT_EQ(e.key, 123u);
     EXPECT_EQ(e.move, 4);
     EXPECT_EQ(e.weight, 5);
