@@ -47,8 +47,53 @@ constexpr CastleMove CASTLE_MOVES[16] = {
 
 inline u64 bit(int sq) { return u64{1} << sq64(sq); }
 
+// Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
+constexpr int PAWN_STEP[2] = {16, -16};
+
+// Castling rights kept after a move of the piece code from a file (0xFF: the
+// move can't touch them).
+struct CastleKeep {
+    u8 v[16][8];
+};
+constexpr CastleKeep makeCastleKeep() {
+    CastleKeep t{};
+    for (int code = 0; code < 16; ++code)
+        for (int file = 0; file < 8; ++file) {
+            const int shift = 2 * (code >> 3);
+            int keep = 0xFF;
+            if ((code & 7) == KING) keep = ~(3 << shift) & 0xFF;
+            if ((code & 7) == ROOK && file == 0) keep = ~(2 << shift) & 0xFF;
+            if ((code & 7) == ROOK && file == 7) keep = ~(1 << shift) & 0xFF;
+            t.v[code][file] = static_cast<u8>(keep);
+        }
+    return t;
+}
+constexpr CastleKeep CASTLE_KEEP_TABLE = makeCastleKeep();
+constexpr const u8 (&CASTLE_KEEP)[16][8] = CASTLE_KEEP_TABLE.v;
+
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
+
+// Slider kind bit of a queen step d, indexed by d + 17: 1 diagonal, 2 straight.
+constexpr int LINE_KIND[35] = {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
+                               2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1};
+
+// After a move of colour s: is its king safe? A king move, an en-passant capture
+// (two squares emptied) and any move made in check get the full attack test.
+// Otherwise the king was safe before, the move emptied only `from` and the
+// pieces that attack without a ray are unchanged, so only an enemy slider on
+// the line from the king through `from` can attack it now.
+inline bool leavesKingSafe(int s, int p, int from, int flags, int inCheck) {
+    const int ks = kingSquare(s);
+    if (inCheck || (p & 7) == KING || (flags & MF_EN_PASSANT)) return !isAttacked(ks, s ^ 1);
+    const int d = direction[ks][from];
+    if (d == 0) return true;
+    int t = ks + d;
+    while (cell(t) == EMPTY) t += d;
+    const int c = cell(t);
+    if ((c >> 3) != (s ^ 1)) return true;
+    return (SLIDER_KIND[c] & LINE_KIND[d + 17]) == 0;
+}
 
 }  // namespace
 
@@ -57,26 +102,37 @@ bool makeMove(u32 m) {
     const int from = moveFrom(m);
     const int to = moveTo(m);
     const int flags = moveFlags(m);
-    const int promoted = movePromoted(m);
     const int s = pos.side;
     const int k = s ^ 1;
-    u64 key = pos.hashKey;
-    u64 pawnKey = pos.pawnKey;
-    UndoRecord& r = pos.history[pos.histCount];
 
+    int inCheck = pos.checkState;
+    if (inCheck < 0) {
+        inCheck = isInCheck(s);
+        pos.checkState = static_cast<i8>(inCheck);
+    }
+
+    u64 key = pos.hashKey;
     if (flags & MF_CASTLE) {
         const CastleMove& c = CASTLE_MOVES[flags & 15];
-        if (squareAttacked(kingSquare(s), k) || squareAttacked(c.cross1, k) || squareAttacked(c.cross2, k))
-            return false;
+        if (inCheck || isAttacked(c.cross1, k) || isAttacked(c.cross2, k)) return false;
         cell(c.rookTo) = cell(c.rookFrom);
         cell(c.rookFrom) = EMPTY;
         listMove(c.rookFrom, c.rookTo);
         key ^= c.rookKey;
     }
 
+    UndoRecord& r = pos.history[pos.histCount];
+    r.move = m;
+    r.epSquare = pos.epSquare;
+    r.fifty = pos.fifty;
+    r.checkState = static_cast<i8>(inCheck);
+    r.hashKey = pos.hashKey;
+    r.pawnKey = pos.pawnKey;
+    u64 pawnKey = pos.pawnKey;
+
     int x = 0;
     if (flags & MF_CAPTURE) {
-        const int q = (flags & MF_EN_PASSANT) ? (s == WHITE ? to - 16 : to + 16) : to;
+        const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
         x = cell(q);
         if ((x & 7) == PAWN) {
             --pos.pawnCount;
@@ -93,83 +149,72 @@ bool makeMove(u32 m) {
         cell(q) = EMPTY;
         key ^= zobristPiece(x, q);
     }
+    r.captured = static_cast<u8>(x);
 
     const int p = cell(from);
-    const bool pawnMove = (p & 7) == PAWN;
+    r.moved = static_cast<u8>(p);
     listMove(from, to);
     cell(to) = static_cast<u8>(p);
     cell(from) = EMPTY;
-    key ^= zobristPiece(p, from);
+    key ^= zobristPiece(p, from) ^ zobristEp(pos.epSquare);
 
-    r.epSquare = pos.epSquare;
-    const int ep = pawnMove && (to - from == 32 || to - from == -32) ? (from + to) >> 1 : 0;
-    key ^= zobristEp(pos.epSquare) ^ zobristEp(ep);
-    pos.epSquare = static_cast<u8>(ep);
-
-    if (promoted != 0) {
-        listRemove(to);
-        listInsert(promoted, to);
-        cell(to) = static_cast<u8>(promoted);
-        --pos.pawnCount;
-        pos.pawnMaterial[s] -= 100;
-        --pos.codeCount[p];
-        pos.pieceMaterialSum += PIECE_VALUE[promoted];
-        pos.pieceMaterial[s] += PIECE_VALUE[promoted];
-        ++pos.pieceCount[s];
-        ++pos.codeCount[promoted];
-        pos.pawnBits[s] &= ~bit(from);
-        key ^= zobristPiece(promoted, to);
-        pawnKey ^= zobristPiece(p, from);
-    } else {
-        key ^= zobristPiece(p, to);
-        if (pawnMove) {
+    const bool pawnMove = (p & 7) == PAWN;
+    int ep = 0;
+    if (pawnMove) {
+        pos.fifty = 0;
+        if ((from ^ to) == 32) ep = (from + to) >> 1;  // a double step
+        const int promoted = movePromoted(m);
+        if (promoted != 0) {
+            listRemove(to);
+            listInsert(promoted, to);
+            cell(to) = static_cast<u8>(promoted);
+            --pos.pawnCount;
+            pos.pawnMaterial[s] -= 100;
+            --pos.codeCount[p];
+            pos.pieceMaterialSum += PIECE_VALUE[promoted];
+            pos.pieceMaterial[s] += PIECE_VALUE[promoted];
+            ++pos.pieceCount[s];
+            ++pos.codeCount[promoted];
+            pos.pawnBits[s] &= ~bit(from);
+            key ^= zobristPiece(promoted, to);
+            pawnKey ^= zobristPiece(p, from);
+        } else {
+            key ^= zobristPiece(p, to);
             pos.pawnBits[s] ^= bit(from) | bit(to);
             pawnKey ^= zobristPiece(p, from) ^ zobristPiece(p, to);
         }
+    } else {
+        key ^= zobristPiece(p, to);
+        // The clock stops at 127 instead of wrapping into negative values.
+        pos.fifty = x != 0 ? 0 : static_cast<i8>(pos.fifty + (pos.fifty < 127));
     }
+    pos.epSquare = static_cast<u8>(ep);
+    key ^= zobristEp(ep);
 
-    // The clock stops at 127 instead of wrapping into negative values.
-    r.fifty = pos.fifty;
-    pos.fifty = pawnMove || x != 0 ? 0 : static_cast<i8>(pos.fifty + (pos.fifty < 127));
-
-    const int old = pos.castle;
+    // Castling rights: a king move clears both of its side's rights, a rook
+    // leaving file a or h the queen-side or king-side one.
     int recorded = 0;
+    const int old = pos.castle;
     if (old != 0) {
-        const int shift = 2 * s;
-        if ((flags & MF_CASTLE) || (p & 7) == KING) {
-            pos.castle = static_cast<u8>(old & ~(3 << shift));
+        const int keep = CASTLE_KEEP[p][from & 7];
+        if (keep != 0xFF) {
             recorded = old;
-        } else if ((p & 7) == ROOK) {
-            if ((from & 7) == 0) {
-                pos.castle = static_cast<u8>(old & ~(2 << shift));
-                recorded = old;
-            } else if ((from & 7) == 7) {
-                pos.castle = static_cast<u8>(old & ~(1 << shift));
-                recorded = old;
-            }
+            pos.castle = static_cast<u8>(old & keep);
+            key ^= zobristCastle(old) ^ zobristCastle(pos.castle);
         }
     }
+    r.castle = static_cast<u8>(recorded);
 
     pos.moveNumber += s;
-
-    r.move = m;
-    r.moved = static_cast<u8>(p);
-    r.captured = static_cast<u8>(x);
-    r.castle = static_cast<u8>(recorded);
-    r.hashKey = pos.hashKey;
-    r.pawnKey = pos.pawnKey;
-
     pos.side = static_cast<i8>(k);
     pos.xside = static_cast<i8>(s);
     ++pos.ply;
     ++pos.histCount;
-
-    if (recorded != 0) key ^= zobristCastle(recorded) ^ zobristCastle(pos.castle);
-    key ^= zobristSide(s) ^ zobristSide(k);
-    pos.hashKey = key;
+    pos.hashKey = key ^ zobristSide(s) ^ zobristSide(k);
     pos.pawnKey = pawnKey;
+    pos.checkState = -1;
 
-    if (squareAttacked(kingSquare(s), k)) {
+    if (!leavesKingSafe(s, p, from, flags, inCheck)) {
         unmakeMove();
         return false;
     }
@@ -216,7 +261,7 @@ bool unmakeMove() {
     cell(to) = EMPTY;
 
     if (flags & MF_CAPTURE) {
-        const int q = (flags & MF_EN_PASSANT) ? (s == WHITE ? to - 16 : to + 16) : to;
+        const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
         const int x = r.captured;
         listInsert(x, q);
         cell(q) = static_cast<u8>(x);
@@ -234,6 +279,7 @@ bool unmakeMove() {
 
     pos.epSquare = r.epSquare;
     pos.fifty = r.fifty;
+    pos.checkState = r.checkState;
     if (r.castle != 0) pos.castle = r.castle;
     pos.moveNumber -= s;
     pos.hashKey = r.hashKey;
@@ -248,6 +294,8 @@ void makeNullMove(NullUndo& n) {
     n.fifty = pos.fifty;
     n.castle = pos.castle;
     n.hashKey = pos.hashKey;
+    n.checkState = pos.checkState;
+    pos.checkState = -1;
     ++pos.ply;
     pos.hashKey ^= zobristSide(pos.side) ^ zobristSide(pos.xside) ^ zobristEp(pos.epSquare);
     pos.epSquare = 0;
@@ -264,6 +312,7 @@ void unmakeNullMove(const NullUndo& n) {
     pos.castle = n.castle;
     pos.epSquare = n.epSquare;
     pos.hashKey = n.hashKey;
+    pos.checkState = n.checkState;
 }
 
 void compactHistory() {

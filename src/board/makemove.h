@@ -10,6 +10,7 @@ struct NullUndo {
     i32 fifty;
     u8 castle;
     u64 hashKey;
+    i8 checkState;
 };
 
 bool makeMove(u32 move);
