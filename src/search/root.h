@@ -2,7 +2,11 @@
 #pragma once
 #include "board/types.h"
 
+constexpr int PV_TEXT_SIZE = 1024;  // room for 128 moves of 6 characters and the NUL
+
 extern u32 ttPvLine[128];
+// Set while a search must print nothing (the bench).
+extern bool searchOutputOff;
 
 int rootSearch(int alpha, int beta, int depth);
 int buildPvText(char* buffer, int plies);

@@ -17,8 +17,9 @@ struct TTEntry {
 extern TTEntry* ttTable;
 extern int ttGeneration;
 
-// Clamps to 8..1024 MB. Never leaves the table null once one was had: when the
-// size can't be had it falls back to smaller sizes, then keeps the old table.
+// Clamps to 8..1024 MB and rounds down to a power of two. Never leaves the table
+// null once one was had: when the size can't be had it falls back to halves down
+// to 8 MB, then keeps the old table and returns false.
 bool ttAllocate(int megabytes);
 void ttFree();
 void ttClear();
@@ -26,4 +27,7 @@ void ttStore(int depth, int score, int bound, u32 move);
 const TTEntry* ttFind();
 u32 ttBestMove();
 void ttNewSearch();
+// Stores per thousand entries, at most 1000.
 double ttHashfull();
+// The same, rounded to an integer in integer arithmetic (so both builds print the same).
+int ttHashfullPermill();
