@@ -1,5 +1,6 @@
 // Board geometry: step lists, square-pair tables and the attack tests.
 #pragma once
+#include "board/position.h"
 #include "board/types.h"
 
 // Step lists by piece code, each ended by 0.
@@ -39,6 +40,43 @@ extern AttackEntry attackTable[128][128];  // [target][source]
 void initDistanceTable();
 void initDirectionTable();
 void initAttackTable();
+// Builds the three tables unless they have been built already (the FEN reader's
+// check test may run before start-up has built them).
+void ensureAttackTables();
 
 bool isAttacked(int square, int byColour);
 bool isInCheck(int colour);
+
+// The attack sequence shared by isAttacked, isInCheck and make's legality test:
+// pawns, then queens, rooks, bishops, knights and the king of the attacking colour.
+
+// True when the walk from `from` by `step` over empty cells reaches `target`.
+inline bool rayReaches(int from, int step, int target) {
+    int t = from + step;
+    while (t != target && cell(t) == EMPTY) t += step;
+    return t == target;
+}
+
+inline bool slidersAttack(int code, int mask, int square) {
+    for (int q = listFirst(code); q < 120; q = nodeNext(q)) {
+        const AttackEntry e = attackTable[square][q];
+        if ((e.bits & mask) && rayReaches(q, e.step, square)) return true;
+    }
+    return false;
+}
+
+inline bool squareAttacked(int square, int by) {
+    const int base = by * 8;
+    const int* row = PAWN_ATTACKER_OFFSET[by ^ 1];
+    if (cell(square + row[0]) == base + PAWN || cell(square + row[1]) == base + PAWN) return true;
+    if (slidersAttack(base + QUEEN, 6, square)) return true;
+    if (slidersAttack(base + ROOK, 2, square)) return true;
+    if (slidersAttack(base + BISHOP, 4, square)) return true;
+    for (int n = listFirst(base + KNIGHT); n < 120; n = nodeNext(n)) {
+        const AttackEntry e = attackTable[square][n];
+        if ((e.bits & 8) && n + e.step == square) return true;
+    }
+    const int k = listFirst(base + KING);
+    const AttackEntry e = attackTable[square][k];
+    return (e.bits & 6) && k + e.step == square;
+}

@@ -1,0 +1,117 @@
+# Quolm build frame. Everything is built by CMake in build/<flavour>; this file
+# only chooses the flavours, installs missing packages and runs things.
+#
+#   make run     build the x86-64 engine and start it in console mode inside run/
+#   make test    build all three flavours and run every unit and end-to-end test
+#   make build   build/release/quolm (x86-64) and build/i386/quolm (i386)
+#   make bench   build and run the benchmarks under bench/
+#   make format  clang-format -i over src/, tests/ and bench/
+#   make clean   remove build/
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Warnings in the project's own code fail the build; WERROR=OFF relaxes that.
+WERROR ?= ON
+# Seconds an end-to-end transcript may take (the sanitizer build gets three times as much).
+TRANSCRIPT_TIMEOUT ?= 60
+# Extra arguments for every benchmark program, e.g. BENCH_ARGS=--benchmark_filter=Perft
+BENCH_ARGS ?=
+
+CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
+CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release
+CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
+  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON
+CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
+  -DQUOLM_SANITIZE=ON
+CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
+
+# Sub-builds get their own job count; the parent make's flags must not leak into them.
+SUBBUILD := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
+
+# configure/compile FLAVOUR: (re)configure build/FLAVOUR and build it.
+# The generator is chosen only for a fresh build directory.
+define cmake_build
+	@echo "== building build/$(1)"
+	@mkdir -p build
+	@$(SUBBUILD) cmake -S . -B build/$(1) \
+	  $$(test -f build/$(1)/CMakeCache.txt || (command -v ninja >/dev/null && echo -G Ninja)) \
+	  $(CMAKE_COMMON) $(CMAKE_$(1)) >build/$(1).configure.log 2>&1 \
+	  || { cat build/$(1).configure.log; exit 1; }
+	@$(SUBBUILD) cmake --build build/$(1) -j $(JOBS)
+endef
+
+BOOK_TOOL := $(wildcard tools/make_book.sh)
+BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
+
+DEPS := deps-run deps-test deps-build deps-bench deps-format
+
+.PHONY: all run test build bench format format-check clean \
+  release i386 asan bench-build $(DEPS)
+
+all: build
+
+# deps-TARGET: install (as root) or name the packages that TARGET needs.
+$(DEPS):
+	@tools/install_deps.sh $(@:deps-%=%)
+
+release: deps-build
+	$(call cmake_build,release)
+
+i386: deps-build
+	$(call cmake_build,i386)
+
+asan: deps-test
+	$(call cmake_build,asan)
+
+build: release i386
+
+# --- make run ---------------------------------------------------------------
+
+ifneq ($(BOOK_TOOL),)
+RUN_BOOK := run/book.bin
+run/book.bin: $(BOOK_SOURCES) | deps-run
+	@mkdir -p run
+	tools/make_book.sh $(CURDIR)/run/book.bin.new
+	mv -f run/book.bin.new run/book.bin
+endif
+
+run: deps-run
+	@$(MAKE) --no-print-directory release $(RUN_BOOK)
+	@mkdir -p run
+	cd run && ../build/release/quolm
+
+# --- make test --------------------------------------------------------------
+
+# Builds all three flavours first, then runs every flavour's tests even when an
+# earlier one failed, and fails at the end if any did.
+test: deps-test
+	@$(MAKE) --no-print-directory release i386 asan
+	@tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan
+
+# --- make bench -------------------------------------------------------------
+
+bench-build: deps-bench
+	$(call cmake_build,bench)
+
+bench: bench-build
+	@found=0; status=0; \
+	for source in bench/*_bench.cpp; do \
+	  [ -f "$$source" ] || continue; \
+	  name=$$(basename "$$source" .cpp); found=1; \
+	  echo "== $$name"; \
+	  build/bench/bench/$$name $(BENCH_ARGS) || status=1; \
+	done; \
+	[ $$found -eq 1 ] || echo "no benchmarks under bench/ yet"; \
+	exit $$status
+
+# --- formatting -------------------------------------------------------------
+
+FORMAT_FILES = $(shell find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null)
+
+format: deps-format
+	@[ -z "$(FORMAT_FILES)" ] || clang-format -i $(FORMAT_FILES)
+
+format-check: deps-format
+	@[ -z "$(FORMAT_FILES)" ] || clang-format --dry-run -Werror $(FORMAT_FILES)
+
+clean:
+	rm -rf build

@@ -1,0 +1,215 @@
+// FEN reading and writing.
+#include "board/fen.h"
+
+#include <cstdio>
+
+#include "board/attack.h"
+#include "board/position.h"
+
+namespace {
+
+constexpr char PIECE_LETTERS[16] = {0, 'P', 'N', 'B', 'R', 'Q', 'K', 0, 0, 'p', 'n', 'b', 'r', 'q', 'k', 0};
+
+int pieceCode(char ch) {
+    for (int code = 1; code < 15; ++code)
+        if (PIECE_LETTERS[code] != 0 && PIECE_LETTERS[code] == ch) return code;
+    return 0;
+}
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Each side has one king, at most 8 pawns and 16 men, and no more promoted
+// pieces than its missing pawns allow.
+bool materialFits() {
+    int count[16] = {};
+    for (int sq = 0; sq < 120; ++sq)
+        if (isValidSquare(sq) && cell(sq) != EMPTY) ++count[cell(sq)];
+    for (int c = 0; c < 2; ++c) {
+        const int* n = count + c * 8;
+        if (n[KING] != 1 || n[PAWN] > 8) return false;
+        const int men = n[PAWN] + n[KNIGHT] + n[BISHOP] + n[ROOK] + n[QUEEN] + n[KING];
+        if (men > 16) return false;
+        auto extra = [](int have, int start) { return have > start ? have - start : 0; };
+        const int promoted =
+            extra(n[KNIGHT], 2) + extra(n[BISHOP], 2) + extra(n[ROOK], 2) + extra(n[QUEEN], 1);
+        if (promoted > 8 - n[PAWN]) return false;
+    }
+    return true;
+}
+
+// Drops castling rights whose king or rook is not at home, and an en-passant
+// square that no enemy pawn can just have passed over.
+void dropUnfitRights() {
+    struct Right {
+        u8 bit, king, rook;
+        int kingSq, rookSq;
+    };
+    static constexpr Right RIGHTS[4] = {{CASTLE_WK, 6, 4, 4, 7},
+                                        {CASTLE_WQ, 6, 4, 4, 0},
+                                        {CASTLE_BK, 14, 12, 116, 119},
+                                        {CASTLE_BQ, 14, 12, 116, 112}};
+    for (const Right& r : RIGHTS)
+        if ((pos.castle & r.bit) && (cell(r.kingSq) != r.king || cell(r.rookSq) != r.rook))
+            pos.castle &= static_cast<u8>(~r.bit);
+
+    if (pos.epSquare != 0) {
+        const int ep = pos.epSquare;
+        const bool fits = pos.side == WHITE
+                              ? rankOf(ep) == 5 && cell(ep) == EMPTY && cell(ep - 16) == BLACK * 8 + PAWN
+                              : rankOf(ep) == 2 && cell(ep) == EMPTY && cell(ep + 16) == WHITE * 8 + PAWN;
+        if (!fits) pos.epSquare = 0;
+    }
+}
+
+// Reads the text into the Position; false when it holds no usable position.
+bool readFen(const char* c) {
+    clearPosition();
+
+    // Board field: squares are counted from a8; the field ends just past h1.
+    int n = 112;
+    for (;;) {
+        const char ch = *c;
+        if (ch == '\0') return false;
+        const int code = pieceCode(ch);
+        if (code != 0) {
+            if (n < 0 || n > 119 || !isValidSquare(n)) return false;
+            cell(n) = static_cast<u8>(code);
+            ++n;
+        } else if (isDigit(ch)) {
+            n += ch - '0';
+        } else if (ch != ' ' && ch != '/') {
+            ++n;
+        }
+        ++c;
+        if (n == 8) break;
+        if ((n & 0x88) != 0 && n > 0) n -= 24;
+    }
+
+    // Side to move.
+    if (*c == '\0') return false;
+    while (*c == ' ') ++c;
+    if (*c == 'w' || *c == 'W') {
+        pos.side = WHITE;
+        pos.xside = BLACK;
+    } else if (*c == 'b' || *c == 'B') {
+        pos.side = BLACK;
+        pos.xside = WHITE;
+    } else {
+        return false;
+    }
+    ++c;
+
+    // The remaining fields are optional; an unexpected character ends the reading.
+    [&] {
+        while (*c == ' ') ++c;
+        for (;; ++c) {
+            if (*c == 'K')
+                pos.castle |= CASTLE_WK;
+            else if (*c == 'Q')
+                pos.castle |= CASTLE_WQ;
+            else if (*c == 'k')
+                pos.castle |= CASTLE_BK;
+            else if (*c == 'q')
+                pos.castle |= CASTLE_BQ;
+            else if (*c == ' ')
+                break;
+            else if (*c != '-')
+                return;
+        }
+
+        while (*c == ' ') ++c;
+        int file = 0, rank = 0;
+        for (;; ++c) {
+            if (*c >= 'a' && *c <= 'h')
+                file = *c - 'a';
+            else if (*c >= '1' && *c <= '8')
+                rank = *c - '1';
+            else if (*c == ' ')
+                break;
+            else if (*c != '-')
+                return;
+        }
+        pos.epSquare = static_cast<u8>(rank * 16 + file);
+
+        while (*c == ' ') ++c;
+        while (*c != ' ') {
+            if (*c == '\0') return;
+            if (!isDigit(*c)) {
+                ++c;
+                continue;
+            }
+            unsigned low = 0;  // only the low 8 bits of the number are kept
+            for (; isDigit(*c); ++c) low = (low * 10 + static_cast<unsigned>(*c - '0')) & 0xFF;
+            pos.fifty = static_cast<i8>(low < 128 ? low : 0);
+        }
+
+        while (*c == ' ') ++c;
+        int sign = 1;
+        const char* d = c;
+        if (*d == '-' || *d == '+') sign = *d++ == '-' ? -1 : 1;
+        if (!isDigit(*d)) return;
+        constexpr int MOVE_NUMBER_LIMIT = 999999999;  // keeps the counter far from overflow
+        i64 value = 0;
+        for (; isDigit(*d); ++d) {
+            value = value * 10 + (*d - '0');
+            if (value > MOVE_NUMBER_LIMIT) value = MOVE_NUMBER_LIMIT;
+        }
+        pos.moveNumber = sign * static_cast<i32>(value);
+    }();
+
+    if (!materialFits()) return false;
+    dropUnfitRights();
+    indexBoard();
+    ensureAttackTables();
+    return !isInCheck(pos.xside);
+}
+
+}  // namespace
+
+bool setPosition(const char* text) {
+    if (text == nullptr || *text == '\0') return false;
+    static Position saved;
+    saved = pos;
+    if (readFen(text)) return true;
+    pos = saved;
+    return false;
+}
+
+void setStartPosition() {
+    if (!setPosition(START_FEN)) std::fputs("Illegal position (FEN) !\n", stdout);
+}
+
+void writeFen(char* buffer) {
+    char* out = buffer;
+    for (int rank = 7; rank >= 0; --rank) {
+        int run = 0;
+        for (int file = 0; file < 8; ++file) {
+            const int code = cell(sqOf(file, rank));
+            if (code == EMPTY) {
+                ++run;
+                continue;
+            }
+            if (run > 0) *out++ = static_cast<char>('0' + run);
+            run = 0;
+            if (code < 16 && PIECE_LETTERS[code] != 0) *out++ = PIECE_LETTERS[code];
+        }
+        if (run > 0) *out++ = static_cast<char>('0' + run);
+        *out++ = rank > 0 ? '/' : ' ';
+    }
+    *out++ = pos.side == BLACK ? 'b' : 'w';
+    *out++ = ' ';
+    if (pos.castle == 0) *out++ = '-';
+    if (pos.castle & CASTLE_WK) *out++ = 'K';
+    if (pos.castle & CASTLE_WQ) *out++ = 'Q';
+    if (pos.castle & CASTLE_BK) *out++ = 'k';
+    if (pos.castle & CASTLE_BQ) *out++ = 'q';
+    *out++ = ' ';
+    if (pos.epSquare == 0) {
+        *out++ = '-';
+    } else {
+        *out++ = static_cast<char>('a' + (pos.epSquare & 7));
+        *out++ = static_cast<char>('1' + (pos.epSquare >> 4));
+    }
+    std::snprintf(out, static_cast<size_t>(FEN_BUFFER_SIZE - (out - buffer)), " %d %d", pos.fifty,
+                  pos.moveNumber);
+}

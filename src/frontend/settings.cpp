@@ -1,0 +1,25 @@
+#include "frontend/settings.h"
+
+namespace {
+constexpr i64 MB = 1048576;
+}
+
+// Start values; the table sizes are those engineInit allocates, and the
+// allocators keep them up to date.
+EngineSettings settings = {
+    .uciMode = 0,
+    .noTimeLimit = 0,
+    .engineSide = 0,
+    .hashBytes = 32 * MB,
+    .hashEntryMask = (32 * MB / 64 - 1) * 4,
+    .pawnHashBytes = 16 * MB,
+    .pawnHashMask = 16 * MB / 16 - 1,
+    .maxDepth = 0,
+    .timeBudgetMs = 50000,
+    .timeTargetMs = 30000,
+    .fixedTime = 0,
+    .searchStartMs = 0,
+    .aspirationWindow = 20,
+    .resetTimerOnPonderhit = 0,
+    .bookEnabled = 0,
+};

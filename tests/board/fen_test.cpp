@@ -1,0 +1,165 @@
+#include "board/fen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/position.h"
+
+namespace {
+
+std::string fenOf() {
+    char buffer[FEN_BUFFER_SIZE];
+    writeFen(buffer);
+    return buffer;
+}
+
+TEST(Fen, StartPositionRoundTrip) {
+    ASSERT_TRUE(setPosition(START_FEN));
+    EXPECT_EQ(pos.castle, 15);
+    EXPECT_EQ(pos.epSquare, 0);
+    EXPECT_EQ(pos.fifty, 0);
+    EXPECT_EQ(pos.moveNumber, 1);
+    EXPECT_EQ(pos.side, WHITE);
+    EXPECT_EQ(pos.xside, BLACK);
+    EXPECT_EQ(fenOf(), START_FEN);
+}
+
+TEST(Fen, RoundTripsOfWrittenFens) {
+    const char* fens[] = {
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "4k3/8/8/8/8/8/8/4K3 b - - 100 250",
+    };
+    for (const char* fen : fens) {
+        ASSERT_TRUE(setPosition(fen)) << fen;
+        EXPECT_EQ(fenOf(), fen);
+    }
+    ASSERT_TRUE(setPosition(fens[0]));
+    EXPECT_EQ(pos.epSquare, 0x24);
+    EXPECT_EQ(pos.side, BLACK);
+}
+
+TEST(Fen, OptionalFieldsDefaultToZero) {
+    ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq"));
+    EXPECT_EQ(pos.castle, 15);  // the rights read before the end are kept
+    EXPECT_EQ(pos.epSquare, 0);
+    EXPECT_EQ(pos.fifty, 0);
+    EXPECT_EQ(pos.moveNumber, 0);
+    EXPECT_EQ(fenOf(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0");
+
+    ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq "));
+    EXPECT_EQ(fenOf(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0");
+    ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b"));
+    EXPECT_EQ(pos.castle, 0);
+    EXPECT_EQ(pos.side, BLACK);
+}
+
+TEST(Fen, HalfMoveClock) {
+    struct Case {
+        const char* field;
+        int fifty;
+    };
+    const Case cases[] = {{"100", 100}, {"45", 45}, {"127", 127}, {"128", 0},
+                          {"300", 44},  {"x7", 7},  {"-", 0},     {"99999999999999999999", 0}};
+    for (const Case& c : cases) {
+        const std::string fen = std::string("4k3/8/8/8/8/8/8/4K3 w - - ") + c.field + " 3";
+        ASSERT_TRUE(setPosition(fen.c_str())) << fen;
+        EXPECT_EQ(pos.fifty, c.fifty) << c.field;
+        EXPECT_EQ(pos.moveNumber, 3) << c.field;
+    }
+}
+
+TEST(Fen, MoveNumberIsClampedAndTrailingTextIgnored) {
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 12 moves e2e4"));
+    EXPECT_EQ(pos.moveNumber, 12);
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 99999999999999"));
+    EXPECT_EQ(pos.moveNumber, 999999999);
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 x"));
+    EXPECT_EQ(pos.moveNumber, 0);
+}
+
+TEST(Fen, SlashesAreOptionalSquaresAreCounted) {
+    ASSERT_TRUE(setPosition("rnbqkbnrpppppppp8888PPPPPPPPRNBQKBNR w KQkq - 0 1"));
+    EXPECT_EQ(fenOf(), START_FEN);
+}
+
+TEST(Fen, RefusalsKeepThePreviousPosition) {
+    ASSERT_TRUE(setPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    const std::string before = fenOf();
+    const u64 key = pos.hashKey;
+    const char* refused[] = {
+        "",
+        "8/8/8/8/8/8/8/8",                                            // ends where the side is due
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",   // bad side letter
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",                // no side field
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ",                    // board ends early
+        "rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // nine on a rank shifts pieces on
+        "79k/8/8/8/8/8/8/K7 w - - 0 1",                               // piece beyond the h-file
+        "8/8/8/8/8/8/8/4K3 w - - 0 1",                                // no black king
+        "k6k/8/8/8/8/8/8/4K3 w - - 0 1",                              // two black kings
+        "4k3/8/8/8/8/8/8/8 w - - 0 1",                                // no white king
+        "4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1",                      // nine black pawns
+        "4k3/8/8/8/8/8/PPPPPPPP/QQQQKQQQ w - - 0 1",                  // seventeen white men
+        "4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1",                     // second queen with all pawns
+        "4k3/8/8/8/8/8/PPPPPPPP/NNN1K3 w - - 0 1",                    // third knight with all pawns
+        "4k3/8/8/8/8/8/8/4K2r b - - 0 1",                             // side not to move in check
+        "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",                            // side not to move in check
+        "3k4/3K4/8/8/8/8/8/8 w - - 0 1",                              // kings touching
+    };
+    for (const char* fen : refused) {
+        EXPECT_FALSE(setPosition(fen)) << fen;
+        EXPECT_EQ(fenOf(), before) << fen;
+        EXPECT_EQ(pos.hashKey, key) << fen;
+        EXPECT_EQ(pos.side, WHITE) << fen;
+    }
+}
+
+TEST(Fen, AcceptsPromotedPiecesForMissingPawns) {
+    EXPECT_TRUE(setPosition("4k3/8/8/8/8/8/PPPPPPP1/QQ2K3 w - - 0 1"));
+    EXPECT_TRUE(setPosition("4k3/8/8/8/8/8/PPPPPP2/NNNNK3 w - - 0 1"));
+    EXPECT_FALSE(setPosition("4k3/8/8/8/8/8/PPPPPPP1/NNNNK3 w - - 0 1"));  // two extra knights, one pawn gone
+    // Nine queens, two rooks, two bishops, two knights: all eight pawns promoted.
+    EXPECT_TRUE(setPosition("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1"));
+    EXPECT_FALSE(setPosition("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNNQKB1 w - - 0 1"));  // a tenth queen
+}
+
+TEST(Fen, UnfitCastlingRightsAndEnPassantAreDropped) {
+    struct Case {
+        const char* fen;
+        int castle;
+        int ep;
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 15, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", 2 | 4 | 8, 0},  // no rook on h1
+        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", 4 | 8, 0},       // king off e1
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1 | 2 | 4, 0},  // no rook on a8
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Kk - 0 1", 1 | 4, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 0, 0x53},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - e6 0 1", 0, 0},    // no black pawn on e5
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", 0, 0},    // wrong rank for White to move
+        {"4k3/8/3p4/3pP3/8/8/8/4K3 w - d6 0 1", 0, 0},  // d6 not empty
+        {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3 0 1", 0, 0x24},
+        {"4k3/8/8/8/4Pp2/8/8/4K3 b - f3 0 1", 0, 0},
+        {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3", 0, 0},  // the field ends the text
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen)) << c.fen;
+        EXPECT_EQ(pos.castle, c.castle) << c.fen;
+        EXPECT_EQ(pos.epSquare, c.ep) << c.fen;
+    }
+}
+
+TEST(Fen, LowerAndUpperSideLetters) {
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 W - - 0 1"));
+    EXPECT_EQ(pos.side, WHITE);
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 B - - 0 1"));
+    EXPECT_EQ(pos.side, BLACK);
+    EXPECT_EQ(pos.xside, WHITE);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "frontend/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+struct IntCase {
+    const char* text;
+    bool read;
+    i32 value;
+};
+
+TEST(ReadInt, FollowsTheRulesOfPercentD) {
+    const IntCase cases[] = {
+        {"42", true, 42},
+        {"  \t17 rest", true, 17},
+        {"-5", true, -5},
+        {"+8", true, 8},
+        {"12abc", true, 12},
+        {"007", true, 7},
+        {"", false, 99},
+        {"abc", false, 99},
+        {"- 5", false, 99},
+        {"--5", false, 99},
+        {"2147483647", true, INT32_MAX},
+        {"2147483648", true, INT32_MAX},
+        {"99999999999999999999999", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"-2147483649", true, INT32_MIN},
+        {"-99999999999999999999999", true, INT32_MIN},
+    };
+    for (const IntCase& c : cases) {
+        i32 v = 99;
+        EXPECT_EQ(readInt(c.text, v), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(ReadLenient, TextWithoutANumberReadsAsZero) {
+    EXPECT_EQ(readLenient(""), 0);
+    EXPECT_EQ(readLenient("x12"), 0);
+    EXPECT_EQ(readLenient(" 64"), 64);
+    EXPECT_EQ(readLenient("-3"), -3);
+    EXPECT_EQ(readLenient("4096MB"), 4096);
+    EXPECT_EQ(readLenient("123456789012"), INT32_MAX);
+}
+
+TEST(ReadCount, NeedsADigitAfterTheBlanks) {
+    i32 v = 5;
+    EXPECT_FALSE(readCount("", v));
+    EXPECT_FALSE(readCount("abc", v));
+    EXPECT_FALSE(readCount("-3", v));
+    EXPECT_FALSE(readCount("+3", v));
+    EXPECT_EQ(v, 5);
+    EXPECT_TRUE(readCount("  6", v));
+    EXPECT_EQ(v, 6);
+    EXPECT_TRUE(readCount("0", v));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(readCount("3000000000", v));
+    EXPECT_EQ(v, INT32_MAX);
+}
+
+TEST(ArgumentAt, NeverPointsPastTheLine) {
+    const char* line = "sd";
+    EXPECT_STREQ(argumentAt(line, 3), "");
+    EXPECT_EQ(argumentAt(line, 3), line + 2);
+    EXPECT_STREQ(argumentAt("sd 7", 3), "7");
+    EXPECT_STREQ(argumentAt("sd ", 3), "");
+    EXPECT_STREQ(argumentAt("", 9), "");
+}
+
+TEST(Saturate32, ClampsToTheInt32Range) {
+    EXPECT_EQ(saturate32(0), 0);
+    EXPECT_EQ(saturate32(-7), -7);
+    EXPECT_EQ(saturate32(static_cast<i64>(INT32_MAX) * 1000), INT32_MAX);
+    EXPECT_EQ(saturate32(static_cast<i64>(INT32_MIN) - 1), INT32_MIN);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatCentipawns, WritesWhatPercentTwoFWritesForTheFloat) {
+    char ours[16];
+    char reference[32];
+    for (int v = -40000; v <= 40000; ++v) {
+        formatCentipawns(v, ours);
+        std::snprintf(reference, sizeof reference, "%.2f", static_cast<float>(v) * 0.01f);
+        // A zero never carries a minus sign; everything else as the float prints.
+        ASSERT_STREQ(ours, reference) << v;
+    }
+}
+
+TEST(FormatCentipawns, ExtremeValues) {
+    char text[16];
+    formatCentipawns(INT32_MIN, text);
+    EXPECT_STREQ(text, "-21474836.48");
+    formatCentipawns(INT32_MAX, text);
+    EXPECT_STREQ(text, "21474836.47");
+    formatCentipawns(-5, text);
+    EXPECT_STREQ(text, "-0.05");
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#!/bin/bash
+# Runs the CTest suite of each given build directory (unit tests and end-to-end
+# transcripts), all of them even when one fails, and ends with one summary line
+# "total: P passed, F failed". Exit status 0 only when every test of every build passed.
+#
+#   tools/run_tests.sh JOBS TRANSCRIPT_TIMEOUT BUILD_DIR...
+#
+# A build directory whose name ends in "asan" gets three times the transcript
+# time limit (sanitizers slow the engine down).
+set -u
+
+jobs=$1
+timeout=$2
+shift 2
+
+passed=0
+failed=0
+status=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+for dir in "$@"; do
+  limit=$timeout
+  case "$dir" in *asan) limit=$((timeout * 3)) ;; esac
+  echo "== testing $dir"
+  QUOLM_TRANSCRIPT_TIMEOUT=$limit ctest --test-dir "$dir" -j "$jobs" \
+    --output-on-failure --no-tests=error 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$summary" ]; then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  if [ "$rc" -ne 0 ]; then
+    status=1
+    # A build whose tests could not run at all still counts as a failure.
+    [ -n "$summary" ] && [ "$bad" -gt 0 ] || failed=$((failed + 1))
+  fi
+done
+
+echo
+echo "total: $passed passed, $failed failed"
+exit $status
