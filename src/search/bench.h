@@ -3,7 +3,7 @@
 #include "board/types.h"
 
 // Depth in plies of every bench search.
-constexpr int BENCH_DEPTH = 8;
+constexpr int BENCH_DEPTH = 7;
 // Number of built-in bench positions.
 extern const int BENCH_POSITION_COUNT;
 // The built-in positions as FEN texts.

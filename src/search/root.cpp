@@ -65,6 +65,13 @@ void printConsoleBest(int s, int depth) {
 
 }  // namespace
 
+void printNewBest(int score, int depth) {
+    if (settings.uciMode == 1)
+        printUciBest(score, depth);
+    else
+        printConsoleBest(score, depth);
+}
+
 int rootSearch(int alpha, int beta, int depth) {
     ++ss.nodes;
     ss.pvLength[0] = 0;
@@ -117,12 +124,7 @@ int rootSearch(int alpha, int beta, int depth) {
 
         if (s > alpha) {
             updatePv(mv);
-            if (print) {
-                if (uci)
-                    printUciBest(s, depth);
-                else
-                    printConsoleBest(s, depth);
-            }
+            if (print) printNewBest(s, depth);
             if (s >= beta) {
                 recordKiller(mv);
                 return s;

@@ -9,5 +9,8 @@ extern u32 ttPvLine[128];
 extern bool searchOutputOff;
 
 int rootSearch(int alpha, int beta, int depth);
+// The report of a new best root move: the UCI "info" line with the PV text, or the
+// console line (none for a one-move line).
+void printNewBest(int score, int depth);
 int buildPvText(char* buffer, int plies);
 void extendPvFromTt(int& count);
