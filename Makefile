@@ -70,8 +70,8 @@ ifneq ($(BOOK_TOOL),)
 RUN_BOOK := run/book.bin
 run/book.bin: $(BOOK_SOURCES) | deps-run
 	@mkdir -p run
-	tools/make_book.sh $(CURDIR)/run/book.bin.new
-	mv -f run/book.bin.new run/book.bin
+	tools/make_book.sh $(CURDIR)/run/book.new.bin
+	mv -f run/book.new.bin run/book.bin
 endif
 
 run: deps-run

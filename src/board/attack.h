@@ -58,8 +58,9 @@ inline bool rayReaches(int from, int step, int target) {
 }
 
 inline bool slidersAttack(int code, int mask, int square) {
+    const AttackEntry* row = attackTable[square];
     for (int q = listFirst(code); q < 120; q = nodeNext(q)) {
-        const AttackEntry e = attackTable[square][q];
+        const AttackEntry e = row[q];
         if ((e.bits & mask) && rayReaches(q, e.step, square)) return true;
     }
     return false;

@@ -1,5 +1,6 @@
 // Make and unmake of moves and null moves, and the legality filter for moves from text.
 #pragma once
+#include "board/position.h"
 #include "board/types.h"
 
 struct NullUndo {
@@ -9,6 +10,7 @@ struct NullUndo {
     i32 fifty;
     u8 castle;
     u64 hashKey;
+    i8 checkState;
 };
 
 bool makeMove(u32 move);
@@ -19,3 +21,13 @@ void unmakeNullMove(const NullUndo& n);
 // against the generated moves. Also keeps the undo stack from overflowing in a
 // long game.
 bool playMoveIfLegal(u32 move);
+
+// The undo stack is compacted once it holds more than this many entries, so a
+// game of any length leaves room for the deepest search line.
+constexpr int HISTORY_COMPACT_AT = HISTORY_SIZE - 256;
+// Entries kept when there is no capture or pawn move to cut at.
+constexpr int HISTORY_KEEP = HISTORY_SIZE / 2;
+// Drops the entries before the last capture or pawn move (positions before it
+// can't repeat); if that is not enough, the oldest entries. "undo" can't go back
+// past the dropped entries.
+void compactHistory();

@@ -14,6 +14,7 @@ void clearPosition() {
         if (isValidSquare(sq)) cell(sq) = EMPTY;
     pos.side = -1;
     pos.xside = -1;
+    pos.checkState = -1;
 }
 
 void indexBoard() {
@@ -56,6 +57,7 @@ void indexBoard() {
     }
     pos.hashKey = computeHashKey();
     pos.pawnKey = computePawnKey();
+    pos.checkState = -1;
 }
 
 u64 computeHashKey() {

@@ -52,7 +52,8 @@ struct UndoRecord {
     u8 castle;
     u8 moved;
     u8 captured;
-    i8 fifty;  // the half-move clock before the move, so unmake restores it exactly
+    i8 fifty;       // the half-move clock before the move, so unmake restores it exactly
+    i8 checkState;  // Position.checkState before the move
     u64 hashKey;
     u64 pawnKey;
 };
@@ -78,6 +79,10 @@ struct Position {
     u8 pieceCount[2];
     u8 codeCount[16];
     u64 pawnBits[2];
+    // Whether the side to move is in check: -1 not known yet, 0 no, 1 yes. make
+    // learns it once per position and then tests each move of that position only
+    // for what the move itself can uncover; every writer of the Position resets it.
+    i8 checkState;
 };
 
 extern Position pos;

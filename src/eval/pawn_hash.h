@@ -10,8 +10,13 @@ struct PawnHashEntry {
 
 extern PawnHashEntry* pawnTable;
 
-// Clamps to 8..128 MB. Never leaves the table null once one was had: when the
-// size can't be had it falls back to smaller sizes, then keeps the old table.
+constexpr int PAWN_HASH_MIN_MB = 8;
+constexpr int PAWN_HASH_MAX_MB = 128;
+
+// Clamps to 8..128 MB and rounds down to a power of two. The new table is taken
+// before the old one is released; when the size can't be had it tries halves
+// down to 8 MB, and when even that fails it keeps the old table and returns
+// false. settings.pawnHashBytes and pawnHashMask always describe the table held.
 bool pawnHashAllocate(int megabytes);
 void pawnHashFree();
 void pawnHashClear();

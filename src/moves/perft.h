@@ -14,6 +14,8 @@ struct PerftHashEntry {
 extern PerftHashEntry* perftHash;
 extern int pawnHits;
 extern int pawnCollisions;
+// Test hook: while set, perftHashAlloc fails as if the memory could not be had.
+extern bool perftHashRefuseAlloc;
 
 // Returns false (after printing "not enough memory.\n\n") when the table can't be had.
 bool perftHashAlloc();

@@ -1,0 +1,340 @@
+// Make and unmake of moves and null moves; playing moves that came from text.
+#include "board/makemove.h"
+
+#include <cstring>
+
+#include "board/attack.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "moves/move.h"
+#include "moves/movegen.h"
+
+namespace {
+
+// The rook's part of a castling move and the squares the king must not be
+// attacked on, indexed by the castling bit of the move's flags.
+struct CastleMove {
+    int kingFrom, cross1, cross2;
+    int rookFrom, rookTo;
+    u64 rookKey;
+};
+
+constexpr CastleMove castleMove(int colour, int kingFrom, int cross1, int cross2, int rookFrom, int rookTo) {
+    return {kingFrom, cross1,
+            cross2,   rookFrom,
+            rookTo,   zobristPiece(colour * 8 + ROOK, rookFrom) ^ zobristPiece(colour * 8 + ROOK, rookTo)};
+}
+
+constexpr CastleMove NO_CASTLE{};
+constexpr CastleMove CASTLE_MOVES[16] = {
+    NO_CASTLE,
+    castleMove(WHITE, 4, 5, 6, 7, 5),  // CASTLE_WK: f1, g1; rook h1-f1
+    castleMove(WHITE, 4, 3, 2, 0, 3),  // CASTLE_WQ: d1, c1; rook a1-d1
+    NO_CASTLE,
+    castleMove(BLACK, 116, 117, 118, 119, 117),  // CASTLE_BK: f8, g8; rook h8-f8
+    NO_CASTLE,
+    NO_CASTLE,
+    NO_CASTLE,
+    castleMove(BLACK, 116, 115, 114, 112, 115),  // CASTLE_BQ: d8, c8; rook a8-d8
+    NO_CASTLE,
+    NO_CASTLE,
+    NO_CASTLE,
+    NO_CASTLE,
+    NO_CASTLE,
+    NO_CASTLE,
+    NO_CASTLE,
+};
+
+inline u64 bit(int sq) { return u64{1} << sq64(sq); }
+
+// Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
+constexpr int PAWN_STEP[2] = {16, -16};
+
+// Castling rights kept after a move of the piece code from a file (0xFF: the
+// move can't touch them).
+struct CastleKeep {
+    u8 v[16][8];
+};
+constexpr CastleKeep makeCastleKeep() {
+    CastleKeep t{};
+    for (int code = 0; code < 16; ++code)
+        for (int file = 0; file < 8; ++file) {
+            const int shift = 2 * (code >> 3);
+            int keep = 0xFF;
+            if ((code & 7) == KING) keep = ~(3 << shift) & 0xFF;
+            if ((code & 7) == ROOK && file == 0) keep = ~(2 << shift) & 0xFF;
+            if ((code & 7) == ROOK && file == 7) keep = ~(1 << shift) & 0xFF;
+            t.v[code][file] = static_cast<u8>(keep);
+        }
+    return t;
+}
+constexpr CastleKeep CASTLE_KEEP_TABLE = makeCastleKeep();
+constexpr const u8 (&CASTLE_KEEP)[16][8] = CASTLE_KEEP_TABLE.v;
+
+// A capture or a pawn move: no position before it can come back.
+inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
+
+// Slider kind bit of a queen step d, indexed by d + 17: 1 diagonal, 2 straight.
+constexpr int LINE_KIND[35] = {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
+                               2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1};
+
+// After a move of colour s: is its king safe? A king move, an en-passant capture
+// (two squares emptied) and any move made in check get the full attack test.
+// Otherwise the king was safe before, the move emptied only `from` and the
+// pieces that attack without a ray are unchanged, so only an enemy slider on
+// the line from the king through `from` can attack it now.
+inline bool leavesKingSafe(int s, int p, int from, int flags, int inCheck) {
+    const int ks = kingSquare(s);
+    if (inCheck || (p & 7) == KING || (flags & MF_EN_PASSANT)) return !isAttacked(ks, s ^ 1);
+    const int d = direction[ks][from];
+    if (d == 0) return true;
+    int t = ks + d;
+    while (cell(t) == EMPTY) t += d;
+    const int c = cell(t);
+    if ((c >> 3) != (s ^ 1)) return true;
+    return (SLIDER_KIND[c] & LINE_KIND[d + 17]) == 0;
+}
+
+}  // namespace
+
+bool makeMove(u32 m) {
+    if (pos.histCount >= HISTORY_SIZE) return false;
+    const int from = moveFrom(m);
+    const int to = moveTo(m);
+    const int flags = moveFlags(m);
+    const int s = pos.side;
+    const int k = s ^ 1;
+
+    int inCheck = pos.checkState;
+    if (inCheck < 0) {
+        inCheck = isInCheck(s);
+        pos.checkState = static_cast<i8>(inCheck);
+    }
+
+    u64 key = pos.hashKey;
+    if (flags & MF_CASTLE) {
+        const CastleMove& c = CASTLE_MOVES[flags & 15];
+        if (inCheck || isAttacked(c.cross1, k) || isAttacked(c.cross2, k)) return false;
+        cell(c.rookTo) = cell(c.rookFrom);
+        cell(c.rookFrom) = EMPTY;
+        listMove(c.rookFrom, c.rookTo);
+        key ^= c.rookKey;
+    }
+
+    UndoRecord& r = pos.history[pos.histCount];
+    r.move = m;
+    r.epSquare = pos.epSquare;
+    r.fifty = pos.fifty;
+    r.checkState = static_cast<i8>(inCheck);
+    r.hashKey = pos.hashKey;
+    r.pawnKey = pos.pawnKey;
+    u64 pawnKey = pos.pawnKey;
+
+    int x = 0;
+    if (flags & MF_CAPTURE) {
+        const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
+        x = cell(q);
+        if ((x & 7) == PAWN) {
+            --pos.pawnCount;
+            pos.pawnMaterial[k] -= 100;
+            pos.pawnBits[k] &= ~bit(q);
+            pawnKey ^= zobristPiece(x, q);
+        } else {
+            pos.pieceMaterialSum -= PIECE_VALUE[x];
+            pos.pieceMaterial[k] -= PIECE_VALUE[x];
+            --pos.pieceCount[k];
+        }
+        --pos.codeCount[x];
+        listRemove(q);
+        cell(q) = EMPTY;
+        key ^= zobristPiece(x, q);
+    }
+    r.captured = static_cast<u8>(x);
+
+    const int p = cell(from);
+    r.moved = static_cast<u8>(p);
+    listMove(from, to);
+    cell(to) = static_cast<u8>(p);
+    cell(from) = EMPTY;
+    key ^= zobristPiece(p, from) ^ zobristEp(pos.epSquare);
+
+    const bool pawnMove = (p & 7) == PAWN;
+    int ep = 0;
+    if (pawnMove) {
+        pos.fifty = 0;
+        if ((from ^ to) == 32) ep = (from + to) >> 1;  // a double step
+        const int promoted = movePromoted(m);
+        if (promoted != 0) {
+            listRemove(to);
+            listInsert(promoted, to);
+            cell(to) = static_cast<u8>(promoted);
+            --pos.pawnCount;
+            pos.pawnMaterial[s] -= 100;
+            --pos.codeCount[p];
+            pos.pieceMaterialSum += PIECE_VALUE[promoted];
+            pos.pieceMaterial[s] += PIECE_VALUE[promoted];
+            ++pos.pieceCount[s];
+            ++pos.codeCount[promoted];
+            pos.pawnBits[s] &= ~bit(from);
+            key ^= zobristPiece(promoted, to);
+            pawnKey ^= zobristPiece(p, from);
+        } else {
+            key ^= zobristPiece(p, to);
+            pos.pawnBits[s] ^= bit(from) | bit(to);
+            pawnKey ^= zobristPiece(p, from) ^ zobristPiece(p, to);
+        }
+    } else {
+        key ^= zobristPiece(p, to);
+        // The clock stops at 127 instead of wrapping into negative values.
+        pos.fifty = x != 0 ? 0 : static_cast<i8>(pos.fifty + (pos.fifty < 127));
+    }
+    pos.epSquare = static_cast<u8>(ep);
+    key ^= zobristEp(ep);
+
+    // Castling rights: a king move clears both of its side's rights, a rook
+    // leaving file a or h the queen-side or king-side one.
+    int recorded = 0;
+    const int old = pos.castle;
+    if (old != 0) {
+        const int keep = CASTLE_KEEP[p][from & 7];
+        if (keep != 0xFF) {
+            recorded = old;
+            pos.castle = static_cast<u8>(old & keep);
+            key ^= zobristCastle(old) ^ zobristCastle(pos.castle);
+        }
+    }
+    r.castle = static_cast<u8>(recorded);
+
+    pos.moveNumber += s;
+    pos.side = static_cast<i8>(k);
+    pos.xside = static_cast<i8>(s);
+    ++pos.ply;
+    ++pos.histCount;
+    pos.hashKey = key ^ zobristSide(s) ^ zobristSide(k);
+    pos.pawnKey = pawnKey;
+    pos.checkState = -1;
+
+    if (!leavesKingSafe(s, p, from, flags, inCheck)) {
+        unmakeMove();
+        return false;
+    }
+    return true;
+}
+
+bool unmakeMove() {
+    if (pos.histCount == 0) return false;
+    --pos.ply;
+    --pos.histCount;
+    pos.xside ^= 1;
+    pos.side ^= 1;
+    const UndoRecord& r = pos.history[pos.histCount];
+    const int s = pos.side;
+    const int k = s ^ 1;
+    const int from = moveFrom(r.move);
+    const int to = moveTo(r.move);
+    const int flags = moveFlags(r.move);
+
+    if (flags & MF_CASTLE) {
+        const CastleMove& c = CASTLE_MOVES[flags & 15];
+        cell(c.rookFrom) = cell(c.rookTo);
+        cell(c.rookTo) = EMPTY;
+        listMove(c.rookTo, c.rookFrom);
+    }
+
+    if (flags & MF_PROMOTION) {
+        const int promoted = movePromoted(r.move);
+        listRemove(to);
+        listInsert(r.moved, from);
+        pos.pieceMaterialSum -= PIECE_VALUE[promoted];
+        pos.pieceMaterial[s] -= PIECE_VALUE[promoted];
+        --pos.pieceCount[s];
+        --pos.codeCount[promoted];
+        ++pos.pawnCount;
+        ++pos.codeCount[r.moved];
+        pos.pawnMaterial[s] += 100;
+        pos.pawnBits[s] |= bit(from);
+    } else {
+        listMove(to, from);
+        if ((r.moved & 7) == PAWN) pos.pawnBits[s] ^= bit(from) | bit(to);
+    }
+    cell(from) = r.moved;
+    cell(to) = EMPTY;
+
+    if (flags & MF_CAPTURE) {
+        const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
+        const int x = r.captured;
+        listInsert(x, q);
+        cell(q) = static_cast<u8>(x);
+        if ((x & 7) == PAWN) {
+            ++pos.pawnCount;
+            pos.pawnMaterial[k] += 100;
+            pos.pawnBits[k] |= bit(q);
+        } else {
+            pos.pieceMaterialSum += PIECE_VALUE[x];
+            pos.pieceMaterial[k] += PIECE_VALUE[x];
+            ++pos.pieceCount[k];
+        }
+        ++pos.codeCount[x];
+    }
+
+    pos.epSquare = r.epSquare;
+    pos.fifty = r.fifty;
+    pos.checkState = r.checkState;
+    if (r.castle != 0) pos.castle = r.castle;
+    pos.moveNumber -= s;
+    pos.hashKey = r.hashKey;
+    pos.pawnKey = r.pawnKey;
+    return true;
+}
+
+void makeNullMove(NullUndo& n) {
+    n.side = pos.side;
+    n.xside = pos.xside;
+    n.epSquare = pos.epSquare;
+    n.fifty = pos.fifty;
+    n.castle = pos.castle;
+    n.hashKey = pos.hashKey;
+    n.checkState = pos.checkState;
+    pos.checkState = -1;
+    ++pos.ply;
+    pos.hashKey ^= zobristSide(pos.side) ^ zobristSide(pos.xside) ^ zobristEp(pos.epSquare);
+    pos.epSquare = 0;
+    pos.fifty = 0;
+    pos.side ^= 1;
+    pos.xside ^= 1;
+}
+
+void unmakeNullMove(const NullUndo& n) {
+    --pos.ply;
+    pos.side = n.side;
+    pos.xside = n.xside;
+    pos.fifty = static_cast<i8>(n.fifty);
+    pos.castle = n.castle;
+    pos.epSquare = n.epSquare;
+    pos.hashKey = n.hashKey;
+    pos.checkState = n.checkState;
+}
+
+void compactHistory() {
+    if (pos.histCount <= HISTORY_COMPACT_AT) return;
+    int drop = 0;
+    for (int i = pos.histCount - 1; i > 0; --i)
+        if (irreversible(pos.history[i])) {
+            drop = i;
+            break;
+        }
+    if (pos.histCount - drop > HISTORY_COMPACT_AT) drop = pos.histCount - HISTORY_KEEP;
+    std::memmove(pos.history, pos.history + drop,
+                 sizeof(UndoRecord) * static_cast<size_t>(pos.histCount - drop));
+    pos.histCount -= drop;
+}
+
+bool playMoveIfLegal(u32 move) {
+    compactHistory();
+    ScoredMove list[MAX_MOVES];
+    const int count = generateMoves(list);
+    const u32 mask = 0xFF00FFFFu;  // from, to and promoted; the flags are ignored
+    for (int i = 0; i < count; ++i)
+        if ((list[i].move & mask) == (move & mask)) return makeMove(list[i].move);
+    return false;
+}

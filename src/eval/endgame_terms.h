@@ -1,0 +1,48 @@
+// Terms proper to the endgame evaluator: trading down when ahead, the pawnless
+// draws and the guide that drives a lone king into the right corner against
+// king, bishop and knight.
+#pragma once
+#include "board/attack.h"
+#include "board/position.h"
+#include "eval/endgame_weights.h"
+#include "eval/square_tables.h"
+
+// The side that is ahead in pieces or in pawns loses a little for every piece
+// left, so it likes exchanges. Both sides can pay at once.
+struct TradeDown {
+    int white;
+    int black;
+};
+inline TradeDown tradeDown() {
+    const int pieces = pos.pieceCount[WHITE] + pos.pieceCount[BLACK];
+    const int penalty = TRADE_DOWN_WEIGHT * pieces;
+    const bool whiteAhead = pos.pieceMaterial[WHITE] > pos.pieceMaterial[BLACK] ||
+                            pos.pawnMaterial[WHITE] > pos.pawnMaterial[BLACK];
+    const bool blackAhead = pos.pieceMaterial[BLACK] > pos.pieceMaterial[WHITE] ||
+                            pos.pawnMaterial[BLACK] > pos.pawnMaterial[WHITE];
+    return {whiteAhead ? penalty : 0, blackAhead ? penalty : 0};
+}
+
+// Pawnless material balances that cannot be won: at most a minor piece or two
+// knights each (but a rook against less is played on), rook against rook, and
+// equal pairs of knight and bishop, two bishops or two rooks.
+inline bool isPawnlessDraw() {
+    if (pos.pawnCount != 0) return false;
+    const int wm = pos.pieceMaterial[WHITE];
+    const int bm = pos.pieceMaterial[BLACK];
+    if (wm < MINOR_LIMIT && bm < MINOR_LIMIT) {
+        if (wm == ONE_ROOK || bm == ONE_ROOK) return wm == ONE_ROOK && bm == ONE_ROOK;
+        return true;
+    }
+    return wm == bm && (wm == KBN_MATERIAL || wm == TWO_BISHOPS || wm == TWO_ROOKS);
+}
+
+// Correction for the side with king, bishop and knight against the bare king on
+// loneKing: the nearer corner of the bishop's colour pulls, distance from e4 pushes.
+inline int kbnGuide(int loneKing, int bishop) {
+    constexpr int A1 = sqOf(0, 0), H1 = sqOf(7, 0), A8 = sqOf(0, 7), H8 = sqOf(7, 7), E4 = sqOf(4, 3);
+    const int* d = distance[loneKing];
+    const int corner =
+        SQUARE_COLOUR[bishop] == 0 ? (d[A8] < d[H1] ? d[A8] : d[H1]) : (d[A1] < d[H8] ? d[A1] : d[H8]);
+    return -KBN_CORNER_WEIGHT * corner + KBN_CENTRE_WEIGHT * d[E4];
+}

@@ -1,0 +1,294 @@
+// The three move generators and the board-only legality test they share.
+#include "moves/movegen.h"
+
+#include <initializer_list>
+
+#include "board/attack.h"
+#include "board/position.h"
+
+namespace {
+
+constexpr int PAWN_PUSH[2][3] = {{16, 32, 0}, {-16, -32, 0}};
+constexpr int PROMOTION_RANK[2] = {6, 1};
+constexpr int DOUBLE_STEP_RANK[2] = {1, 6};
+
+// Castling: right, squares that must be empty, rook corner, king squares.
+struct CastleRule {
+    u8 right;
+    int empty[3];
+    int emptyCount;
+    int rookSq;
+    u8 rook;
+    int from, to;
+};
+constexpr CastleRule CASTLE_RULES[2][2] = {
+    {{CASTLE_WK, {5, 6, 0}, 2, 7, 4, 4, 6}, {CASTLE_WQ, {3, 2, 1}, 3, 0, 4, 4, 2}},
+    {{CASTLE_BK, {117, 118, 0}, 2, 119, 12, 116, 118}, {CASTLE_BQ, {115, 114, 113}, 3, 112, 12, 116, 114}},
+};
+
+inline void add(ScoredMove* list, int& count, int from, int to, u32 flags = 0) {
+    list[count++] = {makeMoveWord(from, to, flags), 0};
+}
+
+inline bool holds(int sq, int colour) { return (cell(sq) >> 3) == colour; }
+
+template <bool CAPTURES_ONLY>
+int generate(ScoredMove* list) {
+    const int side = pos.side;
+    const int enemy = pos.xside;
+    const int base = side * 8;
+    int count = 0;
+
+    // Pawns: two diagonal captures, then the push (and double step).
+    const int fwd = PAWN_PUSH[side][0];
+    const int* captureSteps = STEPS[base + PAWN];  // 15, 17 for White; -15, -17 for Black
+    const int promoRank = PROMOTION_RANK[side];
+    const int doubleRank = DOUBLE_STEP_RANK[side];
+    for (int s = listFirst(base + PAWN); s < 120; s = nodeNext(s)) {
+        const int r = s >> 4;
+        for (int i = 0; i < 2; ++i) {
+            const int t = s + captureSteps[i];
+            if (!holds(t, enemy)) continue;
+            if (r == promoRank)
+                addPromotions(list, count, s, t);
+            else
+                add(list, count, s, t, MF_CAPTURE);
+        }
+        const int t = s + fwd;
+        if (cell(t) != EMPTY) continue;
+        if (r == promoRank) {
+            addPromotions(list, count, s, t);
+        } else if (!CAPTURES_ONLY) {
+            add(list, count, s, t);
+            if (r == doubleRank && cell(t + fwd) == EMPTY) add(list, count, s, t + fwd);
+        }
+    }
+
+    // Sliders: queens, rooks, bishops.
+    for (int kind : {QUEEN, ROOK, BISHOP}) {
+        const int* steps = STEPS[kind];
+        for (int s = listFirst(base + kind); s < 120; s = nodeNext(s)) {
+            for (int i = 0; steps[i] != 0; ++i) {
+                const int d = steps[i];
+                int t = s + d;
+                for (; cell(t) == EMPTY; t += d)
+                    if (!CAPTURES_ONLY) add(list, count, s, t);
+                if (holds(t, enemy)) add(list, count, s, t, MF_CAPTURE);
+            }
+        }
+    }
+
+    // Knights, then the king.
+    for (int kind : {KNIGHT, KING}) {
+        const int* steps = STEPS[kind];
+        for (int s = listFirst(base + kind); s < 120; s = nodeNext(s)) {
+            for (int i = 0; i < 8; ++i) {
+                const int t = s + steps[i];
+                const int c = cell(t);
+                if (c == EMPTY) {
+                    if (!CAPTURES_ONLY) add(list, count, s, t);
+                } else if ((c >> 3) == enemy) {
+                    add(list, count, s, t, MF_CAPTURE);
+                }
+            }
+        }
+    }
+
+    // Castling on rights, empty squares and a rook in the corner.
+    if (!CAPTURES_ONLY && pos.castle != 0) {
+        for (const CastleRule& rule : CASTLE_RULES[side]) {
+            if (!(pos.castle & rule.right) || cell(rule.rookSq) != rule.rook) continue;
+            bool clear = true;
+            for (int i = 0; i < rule.emptyCount; ++i) clear &= cell(rule.empty[i]) == EMPTY;
+            if (clear) add(list, count, rule.from, rule.to, MF_CASTLE | rule.right);
+        }
+    }
+
+    // En passant: a pawn of the side diagonally behind the square.
+    if (pos.epSquare != 0) {
+        const int ep = pos.epSquare;
+        const int* steps = STEPS[enemy * 8 + PAWN];
+        for (int i = 0; i < 2; ++i)
+            if (cell(ep + steps[i]) == base + PAWN) addEnPassant(list, count, ep + steps[i], ep);
+    }
+    return count;
+}
+
+// Between the checker u and the king f, on the ray from u.
+inline bool between(int u, int f, int ray, int h) {
+    return direction[u][h] == ray && distance[u][h] < distance[u][f];
+}
+
+// Captures of the checker on u and interpositions by one piece kind's list.
+inline void evadeWith(ScoredMove* list, int& count, int code, int mask, int u, int f, int ray, bool blockable,
+                      int enemy) {
+    const int* steps = STEPS[code];
+    for (int s = listFirst(code); s < 120; s = nodeNext(s)) {
+        const AttackEntry e = attackTable[u][s];
+        if ((e.bits & mask) && rayReaches(s, e.step, u) && isLegalAfter(s, u, f, enemy))
+            add(list, count, s, u, MF_CAPTURE);
+        if (!blockable) continue;
+        for (int i = 0; steps[i] != 0; ++i) {
+            const int d = steps[i];
+            for (int t = s + d; cell(t) == EMPTY; t += d)
+                if (between(u, f, ray, t) && isLegalAfter(s, t, f, enemy)) add(list, count, s, t);
+        }
+    }
+}
+
+}  // namespace
+
+int generateMoves(ScoredMove* list) { return generate<false>(list); }
+
+int generateCaptures(ScoredMove* list) { return generate<true>(list); }
+
+bool isLegalAfter(int from, int to, int kingSq, int byColour) {
+    const u8 mover = cell(from);
+    const u8 captured = cell(to);
+    bool attacked;
+    if (captured == EMPTY) {
+        cell(to) = mover;
+        cell(from) = EMPTY;
+        listMove(from, to);
+        attacked = squareAttacked(kingSq, byColour);
+        listMove(to, from);
+        cell(from) = mover;
+        cell(to) = EMPTY;
+    } else {
+        cell(to) = mover;
+        cell(from) = EMPTY;
+        listRemove(to);
+        listMove(from, to);
+        attacked = squareAttacked(kingSq, byColour);
+        listMove(to, from);
+        cell(from) = mover;
+        cell(to) = captured;
+        listInsert(captured, to);
+    }
+    return !attacked;
+}
+
+int generateEvasions(ScoredMove* list) {
+    const int side = pos.side;
+    const int enemy = pos.xside;
+    const int base = side * 8;
+    const int ebase = enemy * 8;
+    const int f = kingSquare(side);
+    int count = 0;
+
+    // Find the checkers, remembering the last one.
+    int checkers = 0;
+    int u = 0;
+    for (int kind : {QUEEN, ROOK, BISHOP}) {
+        const int mask = kind == QUEEN ? 6 : ATTACK_BIT[kind];
+        for (int s = listFirst(ebase + kind); s < 120; s = nodeNext(s)) {
+            const AttackEntry e = attackTable[f][s];
+            if ((e.bits & mask) && rayReaches(s, e.step, f)) {
+                ++checkers;
+                u = s;
+            }
+        }
+    }
+    for (int s = listFirst(ebase + KNIGHT); s < 120; s = nodeNext(s)) {
+        const AttackEntry e = attackTable[f][s];
+        if ((e.bits & 8) && s + e.step == f) {
+            ++checkers;
+            u = s;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const int p = f + PAWN_ATTACKER_OFFSET[side][i];
+        if (cell(p) == ebase + PAWN) {
+            ++checkers;
+            u = p;
+        }
+    }
+
+    if (checkers == 1) {
+        const bool blockable = SLIDER_KIND[cell(u)] != 0;
+        const int ray = direction[u][f];
+
+        evadeWith(list, count, base + QUEEN, 6, u, f, ray, blockable, enemy);
+        evadeWith(list, count, base + ROOK, 2, u, f, ray, blockable, enemy);
+        evadeWith(list, count, base + BISHOP, 4, u, f, ray, blockable, enemy);
+
+        const int* knightSteps = STEPS[KNIGHT];
+        for (int s = listFirst(base + KNIGHT); s < 120; s = nodeNext(s)) {
+            const AttackEntry e = attackTable[u][s];
+            if ((e.bits & 8) && s + e.step == u && isLegalAfter(s, u, f, enemy))
+                add(list, count, s, u, MF_CAPTURE);
+            if (!blockable) continue;
+            for (int i = 0; i < 8; ++i) {
+                const int t = s + knightSteps[i];
+                if (cell(t) == EMPTY && between(u, f, ray, t) && isLegalAfter(s, t, f, enemy))
+                    add(list, count, s, t);
+            }
+        }
+
+        const int promoRank = PROMOTION_RANK[side];
+        for (int i = 0; i < 2; ++i) {
+            const int p = u + PAWN_ATTACKER_OFFSET[enemy][i];
+            if (cell(p) != base + PAWN || !isLegalAfter(p, u, f, enemy)) continue;
+            if ((p >> 4) == promoRank)
+                addPromotions(list, count, p, u);
+            else
+                add(list, count, p, u, MF_CAPTURE);
+        }
+
+        if (pos.epSquare != 0) {
+            const int ep = pos.epSquare;
+            for (int i = 0; i < 2; ++i) {
+                const int p = ep + PAWN_ATTACKER_OFFSET[enemy][i];
+                if (cell(p) == base + PAWN) addEnPassant(list, count, p, ep);
+            }
+        }
+
+        if (blockable) {
+            const int push = PAWN_PUSH[side][0];
+            for (int p = listFirst(base + PAWN); p < 120; p = nodeNext(p)) {
+                const int t = p + push;
+                if (cell(t) != EMPTY) continue;
+                if (between(u, f, ray, t) && isLegalAfter(p, t, f, enemy)) {
+                    if ((p >> 4) == promoRank)
+                        addPromotions(list, count, p, t);
+                    else
+                        add(list, count, p, t);
+                }
+                const int t2 = p + PAWN_PUSH[side][1];
+                if ((p >> 4) == DOUBLE_STEP_RANK[side] && cell(t2) == EMPTY && between(u, f, ray, t2) &&
+                    isLegalAfter(p, t2, f, enemy))
+                    add(list, count, p, t2);
+            }
+        }
+    }
+
+    // King moves, with the king lifted off its square for the test.
+    const u8 king = static_cast<u8>(base + KING);
+    const int* kingSteps = STEPS[KING];
+    for (int i = 0; i < 8; ++i) {
+        const int t = f + kingSteps[i];
+        const u8 c = cell(t);
+        if (c == EMPTY) {
+            cell(t) = king;
+            cell(f) = EMPTY;
+            listMove(f, t);
+            const bool attacked = squareAttacked(t, enemy);
+            listMove(t, f);
+            cell(f) = king;
+            cell(t) = EMPTY;
+            if (!attacked) add(list, count, f, t);
+        } else if ((c >> 3) == enemy) {
+            listRemove(t);
+            cell(t) = king;
+            cell(f) = EMPTY;
+            listMove(f, t);
+            const bool attacked = squareAttacked(t, enemy);
+            listMove(t, f);
+            cell(f) = king;
+            cell(t) = c;
+            listInsert(c, t);
+            if (!attacked) add(list, count, f, t, MF_CAPTURE);
+        }
+    }
+    return count;
+}

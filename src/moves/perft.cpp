@@ -1,0 +1,200 @@
+// Perft, divide, pawndiv, xperft and the perft hash.
+#include "moves/perft.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "board/attack.h"
+#include "board/fen.h"
+#include "board/makemove.h"
+#include "board/position.h"
+#include "moves/movegen.h"
+#include "moves/notation.h"
+
+PerftHashEntry* perftHash = nullptr;
+int pawnHits = 0;
+int pawnCollisions = 0;
+bool perftHashRefuseAlloc = false;
+
+namespace {
+
+using ull = unsigned long long;
+
+PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(PERFT_HASH_ENTRIES); }
+
+// The pawn bitboards must describe the pawn lists; anything else is a broken engine.
+void checkPawnBits() {
+    for (int c = 0; c < 2; ++c) {
+        u64 bits = 0;
+        for (int sq = listFirst(c * 8 + PAWN); sq < 120; sq = nodeNext(sq)) bits |= u64{1} << sq64(sq);
+        if (bits != pos.pawnBits[c]) {
+            std::fputs("internal error: pawn bitboards out of step\n", stdout);
+            std::exit(EXIT_FAILURE);
+        }
+    }
+}
+
+// Generates the replies to check and reports when they differ from the legal moves.
+int checkedEvasions(ScoredMove* list) {
+    const int count = generateEvasions(list);
+    ScoredMove legal[MAX_MOVES];
+    if (count != countLegalMoves(legal)) {
+        char fen[FEN_BUFFER_SIZE];
+        writeFen(fen);
+        std::printf("error: \n %s \n", fen);
+    }
+    return count;
+}
+
+void printDivideRows(ScoredMove* list, int count, int depth, u64& total, int& moves) {
+    total = 0;
+    moves = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!makeMove(list[i].move)) continue;
+        const u64 n = perftHashed(depth - 1);
+        moveToText(list[i].move);
+        std::printf("%llu\n", static_cast<ull>(n));
+        unmakeMove();
+        total += n;
+        ++moves;
+    }
+    std::printf("\nNodes: %llu", static_cast<ull>(total));
+    std::printf("\nMoves: %d", moves);
+}
+
+}  // namespace
+
+bool perftHashAlloc() {
+    perftHashFree();
+    if (!perftHashRefuseAlloc)
+        perftHash = static_cast<PerftHashEntry*>(std::calloc(PERFT_HASH_ENTRIES, sizeof(PerftHashEntry)));
+    if (perftHash == nullptr) {
+        std::fputs("not enough memory.\n\n", stdout);
+        return false;
+    }
+    return true;
+}
+
+void perftHashFree() {
+    std::free(perftHash);
+    perftHash = nullptr;
+}
+
+u64 perftHashProbe(int depth) {
+    if (perftHash == nullptr) return 0;
+    const PerftHashEntry* e = entryFor();
+    if (e->key != pos.hashKey) return 0;
+    if (e->pawnKey == pos.pawnKey)
+        ++pawnHits;
+    else
+        ++pawnCollisions;
+    return e->depth == depth ? e->count : 0;
+}
+
+void perftHashStore(int depth, u64 count) {
+    if (perftHash == nullptr) return;
+    *entryFor() = {depth, count, pos.hashKey, pos.pawnKey};
+}
+
+int countLegalMoves(ScoredMove* list) {
+    ScoredMove moves[MAX_MOVES];
+    const int count = generateMoves(moves);
+    int legal = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!makeMove(moves[i].move)) continue;
+        unmakeMove();
+        list[legal++] = moves[i];
+    }
+    return legal;
+}
+
+u64 perftHashed(int depth) {
+    if (depth <= 0) return 1;
+    const u64 stored = perftHashProbe(depth);
+    if (stored != 0) return stored;
+    checkPawnBits();
+
+    ScoredMove list[MAX_MOVES];
+    const int count = isInCheck(pos.side) ? checkedEvasions(list) : generateMoves(list);
+    u64 sum = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!makeMove(list[i].move)) continue;
+        sum += depth == 1 ? 1 : perftHashed(depth - 1);
+        unmakeMove();
+    }
+    perftHashStore(depth, sum);
+    return sum;
+}
+
+u64 perftStats(int depth, u64& castles, u64& captures, u64& enPassants, u64& promotions) {
+    if (depth <= 0) return 1;
+    ScoredMove list[MAX_MOVES];
+    const int count = generateMoves(list);
+    u64 sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const u32 m = list[i].move;
+        if (!makeMove(m)) continue;
+        sum += perftStats(depth - 1, castles, captures, enPassants, promotions);
+        const int flags = moveFlags(m);
+        if (flags & MF_CAPTURE) ++captures;
+        if (flags & MF_PROMOTION) ++promotions;
+        if (flags & MF_EN_PASSANT) ++enPassants;
+        if (flags & MF_CASTLE) ++castles;
+        unmakeMove();
+    }
+    return sum;
+}
+
+void perft(int depth) {
+    if (!perftHashAlloc()) return;
+    std::fputs("\n-----------------------\n depth   nodes \n-----------------------\n", stdout);
+    for (int d = 1; d <= depth; ++d) std::printf("%6d   %llu\n", d, static_cast<ull>(perftHashed(d)));
+    std::fputs("-----------------------\n", stdout);
+    perftHashFree();
+}
+
+void divide(int depth) {
+    if (depth <= 0) return;
+    if (!perftHashAlloc()) return;
+    ScoredMove list[MAX_MOVES];
+    const int count = isInCheck(pos.side) ? checkedEvasions(list) : generateMoves(list);
+    u64 total;
+    int moves;
+    printDivideRows(list, count, depth, total, moves);
+    std::fputs("\n\n", stdout);
+    perftHashFree();
+}
+
+void pawnDivide(int depth) {
+    if (depth <= 0) return;
+    pawnHits = 0;
+    pawnCollisions = 0;
+    if (!perftHashAlloc()) return;
+    ScoredMove list[MAX_MOVES];
+    const int count = generateMoves(list);
+    u64 total;
+    int moves;
+    printDivideRows(list, count, depth, total, moves);
+    std::printf("\nPawnHits: %d", pawnHits);
+    std::printf("\nPawnCollisions: %d", pawnCollisions);
+    std::fputs("\n\n", stdout);
+    perftHashFree();
+}
+
+void xperft(int depth) {
+    static const char* const DASHES =
+        "--------------------------------------------------------------------\n";
+    std::fputs("\n", stdout);
+    std::fputs(DASHES, stdout);
+    std::fputs(" depth           nodes     captures     e.p.    castles  promotions\n", stdout);
+    std::fputs(DASHES, stdout);
+    for (int d = 1; d <= depth; ++d) {
+        u64 castles = 0, captures = 0, enPassants = 0, promotions = 0;
+        const u64 nodes = perftStats(d, castles, captures, enPassants, promotions);
+        std::printf("%6d %15llu %12llu %8llu %10llu %11llu\n", d, static_cast<ull>(nodes),
+                    static_cast<ull>(captures), static_cast<ull>(enPassants), static_cast<ull>(castles),
+                    static_cast<ull>(promotions));
+    }
+    std::fputs(DASHES, stdout);
+}

@@ -1,0 +1,133 @@
+#include "eval/pawns.h"
+
+#include <gtest/gtest.h>
+
+#include "eval/colour_flip.h"
+#include "eval/eval_setup.h"
+
+namespace {
+
+class Pawns : public EvalTest {};
+
+struct StructureCase {
+    const char* fen;
+    const char* square;  // a white pawn
+    int score;
+};
+
+// Each case is also checked for black on the colour-flipped board.
+const StructureCase STRUCTURE_CASES[] = {
+    // Doubled: only the front pawn pays DOUBLED_PENALTY[3] = 12 (both are isolated too).
+    {"4k3/8/8/8/4P3/8/4P3/4K3 w - - 0 1", "e4", -12 - 10},
+    {"4k3/8/8/8/4P3/8/4P3/4K3 w - - 0 1", "e2", -6},
+    // a-file, unprotected, backward against b3 at rank 1.
+    {"4k3/8/8/8/8/1P6/P7/4K3 w - - 0 1", "a2", -15 - 4},
+    // a-file protected from b2, not backward (b2 is behind a3).
+    {"4k3/8/8/8/8/P7/1P6/4K3 w - - 0 1", "a3", -10},
+    // h-file protected from g2.
+    {"4k3/8/8/8/8/7P/6P1/4K3 w - - 0 1", "h3", -10},
+    // h-file, g-file neighbour level: not backward.
+    {"4k3/8/8/8/8/8/6PP/4K3 w - - 0 1", "h2", -15},
+    // Neighbours level on both sides: nothing.
+    {"4k3/8/8/8/2PPP3/8/8/4K3 w - - 0 1", "d4", 0},
+    // Neighbours only ahead on both sides: backward, 2 more on a file without black pawns.
+    {"4k3/8/8/2P1P3/3P4/8/8/4K3 w - - 0 1", "d4", -8 - 2},
+    {"4k3/3p4/8/2P1P3/3P4/8/8/4K3 w - - 0 1", "d4", -8},
+    // Only the c-file: half isolated and no backward test, even with every c-pawn ahead.
+    {"4k3/8/2P5/2P5/3P4/8/8/4K3 w - - 0 1", "d4", -3},
+    // Only the e-file, ahead: half isolated and backward.
+    {"4k3/8/8/4P3/3P4/8/8/4K3 w - - 0 1", "d4", -3 - 8},
+    // Only the e-file, level: half isolated.
+    {"4k3/8/8/8/3PP3/8/8/4K3 w - - 0 1", "d4", -3},
+    // Protected twice.
+    {"4k3/8/8/8/3P4/2P1P3/8/4K3 w - - 0 1", "d4", 10},
+    // Seventh rank: 40, isolated at rank 6.
+    {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7", 40 - 6},
+    // Isolated on an edge file.
+    {"4k3/8/8/8/P7/8/8/4K3 w - - 0 1", "a4", -15 - 10},
+    // Tripled: the two front pawns pay at their own ranks.
+    {"4k3/8/8/4P3/4P3/8/4P3/4K3 w - - 0 1", "e5", -12 - 10},
+    {"4k3/8/8/4P3/4P3/8/4P3/4K3 w - - 0 1", "e4", -12 - 10},
+};
+
+TEST_F(Pawns, StructureWhiteAndMirroredBlack) {
+    for (const StructureCase& c : STRUCTURE_CASES) {
+        load(c.fen);
+        EXPECT_EQ(pawnStructureWhite(sq(c.square)), c.score) << c.fen << " " << c.square;
+        load(colourFlip(c.fen).c_str());
+        EXPECT_EQ(pawnStructureBlack(sq(c.square) ^ 0x70), c.score) << colourFlip(c.fen) << " " << c.square;
+    }
+}
+
+TEST_F(Pawns, StartPositionSums) {
+    load(START_FEN);
+    // Only the two edge pawns pay: -15 each, unprotected.
+    const PawnScores s = computePawnStructure();
+    EXPECT_EQ(s.white, -30);
+    EXPECT_EQ(s.black, -30);
+}
+
+TEST_F(Pawns, IsPassed) {
+    load("4k3/4P3/8/1p6/P7/8/7P/4K3 w - - 0 1");
+    EXPECT_TRUE(isPassed(WHITE, sq("e7")));   // seventh rank: always
+    EXPECT_FALSE(isPassed(WHITE, sq("a4")));  // b5 is ahead on a neighbouring file
+    EXPECT_TRUE(isPassed(WHITE, sq("h2")));
+    EXPECT_FALSE(isPassed(BLACK, sq("b5")));  // a4 is ahead of it for black
+    // Pieces don't stop a passed pawn.
+    load("4k3/8/4n3/8/4P3/8/8/4K3 w - - 0 1");
+    EXPECT_TRUE(isPassed(WHITE, sq("e4")));
+}
+
+TEST_F(Pawns, EndgamePassedPawnExample) {
+    // Rank bonus 40, own king next to it 50, black king three away -30, rook behind 15.
+    load("7k/8/4P3/4K3/8/8/8/4R3 w - - 0 1");
+    EXPECT_EQ(passedPawnEndgameWhite(sq("e6")), 40 + 50 - 30 + 15);
+    // The rook counts whatever stands between; a rook in front does not.
+    load("7k/8/4P3/4K3/8/4n3/8/4R3 w - - 0 1");
+    EXPECT_EQ(passedPawnEndgameWhite(sq("e6")), 75);
+    load("4R1nk/8/4P3/4K3/8/8/8/8 w - - 0 1");
+    EXPECT_EQ(passedPawnEndgameWhite(sq("e6")), 60);
+}
+
+struct SupportCase {
+    const char* fen;
+    int support;
+};
+
+TEST_F(Pawns, EndgamePassedPawnSupportWhite) {
+    // Pawn e5, kings a1 (4 away: 20) and h8 (3 away: -30), rank bonus 30: 20 without support.
+    const SupportCase cases[] = {
+        {"7k/8/8/4P3/8/8/8/K7 w - - 0 1", 0},
+        {"7k/8/8/4P3/5P2/8/8/K7 w - - 0 1", 35},   // right, one behind: d = 7
+        {"7k/8/8/3PP3/8/8/8/K7 w - - 0 1", 0},     // left level: rearmost not behind, no support
+        {"7k/8/8/3PP3/8/5P2/8/K7 w - - 0 1", 35},  // left level counts once something is behind: d = 1
+        {"7k/8/8/4P3/3P4/8/8/K7 w - - 0 1", 25},   // left, one behind: d = 9
+        {"7k/8/8/4P3/8/5P2/8/K7 w - - 0 1", 25},   // right, two behind: d = 15
+        {"7k/8/8/4PP2/8/3P4/8/K7 w - - 0 1", 12},  // right level never counts; d3 gives d = 17
+        {"7k/8/8/4P3/8/8/3P4/K7 w - - 0 1", 6},    // d2: d = 25
+    };
+    for (const SupportCase& c : cases) {
+        load(c.fen);
+        EXPECT_EQ(passedPawnEndgameWhite(sq("e5")), 20 + c.support) << c.fen;
+    }
+}
+
+TEST_F(Pawns, EndgamePassedPawnSupportBlack) {
+    // Pawn e4: rank bonus [7 - 3] = 30, black king h1 three away 30, white king a8 four away -20: 40.
+    const SupportCase cases[] = {
+        {"K7/8/8/8/4p3/8/8/7k b - - 0 1", 0},
+        {"K7/8/8/3p4/4p3/8/8/7k b - - 0 1", 35},   // d5: index distance 7
+        {"K7/8/8/5p2/4p3/8/8/7k b - - 0 1", 25},   // f5: 9
+        {"K7/8/8/5p2/4pp2/8/8/7k b - - 0 1", 35},  // f4 level on the right: 1
+        {"K7/8/3p4/8/3pp3/8/8/7k b - - 0 1", 25},  // d4 level on the left never counts; d6: 15
+        {"K7/5p2/8/8/4p3/8/8/7k b - - 0 1", 6},    // f7: 25
+    };
+    for (const SupportCase& c : cases) {
+        load(c.fen);
+        EXPECT_EQ(passedPawnEndgameBlack(sq("e4")), 40 + c.support) << c.fen;
+    }
+    load("4r3/K7/8/8/4p3/8/8/4r2k b - - 0 1");
+    EXPECT_EQ(passedPawnEndgameBlack(sq("e4")), 40 + 15);  // e8 is behind for black, e1 is not
+}
+
+}  // namespace

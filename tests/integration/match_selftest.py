@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Checks that the match runner notices each kind of engine fault: it plays one
+short game against a relay engine that misbehaves in a chosen way and expects
+the matching fault class and a non-zero exit status (zero for the sound relay).
+
+  match_selftest.py [path/to/match.py]
+"""
+
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MATCH = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "tools", "match.py")
+FAKE = os.path.join(HERE, "fake_engine.py")
+
+# mode, extra match options, expected fault kind and a text of its report line
+# (None: a clean match)
+CASES = [
+    ("none", ["--ponder", "--isready-probe", "--check-pv"], None, None),
+    ("illegal", [], "illegal", "illegal move 'a1a1'"),
+    ("slow", [], "time", "on the clock"),
+    ("crash", [], "crash", "exited with status 3 in the game"),
+    ("hang", [], "hang", "no bestmove"),
+    ("early-ponder", ["--ponder"], "protocol", "bestmove while pondering"),
+    ("ignore-stop", ["--ponder"], "hang", "of stop"),
+    ("garbage", [], "protocol", "malformed line: 'hello there'"),
+    ("noready", [], "protocol", "no readyok"),
+    ("badponder", [], "protocol", "ponder move a1a1 is illegal"),
+    ("badinfo", [], "protocol", "'depth' without a number"),
+    ("stderr", [], "stderr", "wrote to standard error"),
+    ("badexit", [], "crash", "exit status 7 after quit"),
+    ("unasked", [], "protocol", "bestmove without go"),
+]
+
+
+def run(case):
+    mode, extra, expected, text = case
+    cmd = [sys.executable, MATCH, "--engine1", "%s %s 3" % (FAKE, mode),
+           "--engine2", "/usr/games/stockfish", "--engine2-option", "Skill Level=0",
+           "--games", "1", "--tc", "1+0.05", "--max-moves", "12",
+           "--hang-margin", "2", "--ready-timeout", "3", "--quiet"] + extra
+    proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
+    found = re.search(r"^Faults: (\d+)(?: \((.*)\))?$", proc.stdout, re.M)
+    kinds = {}
+    if found and found.group(2):
+        for part in found.group(2).split(", "):
+            name, count = part.rsplit(" ", 1)
+            kinds[name] = int(count)
+    if expected is None:
+        ok = proc.returncode == 0 and found is not None and found.group(1) == "0"
+    else:
+        ok = proc.returncode == 1 and expected in kinds and any(
+            row.lstrip().startswith("[%s]" % expected) and text in row for row in proc.stdout.splitlines())
+    return mode, ok, expected, kinds, proc
+
+
+def main():
+    failures = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=7) as pool:
+        for mode, ok, expected, kinds, proc in pool.map(run, CASES):
+            print("%-13s expected %-9s got %-30s %s" % (mode, expected or "nothing", kinds or "{}",
+                                                       "ok" if ok else "FAILED"))
+            if not ok:
+                failures += 1
+                print(proc.stdout[-3000:])
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
