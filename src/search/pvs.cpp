@@ -131,6 +131,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         pickNextMove(list, n, i);
         const u32 mv = list[i].move;
         if (!makeMove(mv)) continue;
+        ttPrefetch();
         const MoveClass mc = classifyMove(mv, isInCheck(pos.side));
 
         if (futility && mc.quiet && mc.ext == 0 && moveGain(mv) + futilityBase <= alpha) {

@@ -98,6 +98,7 @@ int rootSearch(int alpha, int beta, int depth) {
         pickNextMove(list, n, i);
         const u32 mv = list[i].move;
         if (!makeMove(mv)) continue;
+        ttPrefetch();
         const int k = ++ss.rootMovesSearched;
         const bool givesCheck = isInCheck(pos.side);
         if (uci && print) {

@@ -1,6 +1,8 @@
 // The transposition table: 64-byte buckets of four 16-byte entries.
 #pragma once
+#include "board/position.h"
 #include "board/types.h"
+#include "frontend/settings.h"
 
 constexpr int BOUND_UPPER = 0;
 constexpr int BOUND_LOWER = 1;
@@ -29,5 +31,13 @@ u32 ttBestMove();
 void ttNewSearch();
 // Stores per thousand entries, at most 1000.
 double ttHashfull();
+
+// Starts loading the bucket of the current position into the cache, so that the
+// probe that follows soon finds it there.
+inline void ttPrefetch() {
+    if (ttTable != nullptr)
+        __builtin_prefetch(ttTable +
+                           static_cast<std::size_t>(pos.hashKey & static_cast<u64>(settings.hashEntryMask)));
+}
 // The same, rounded to an integer in integer arithmetic (so both builds print the same).
 int ttHashfullPermill();
