@@ -14,7 +14,7 @@
 
 namespace {
 
-// The same side has no pieces but pawns, or one side has nothing but its king.
+// A pure pawn ending, or a side with nothing but its king: no null move there.
 inline bool nullMoveUnsafe() {
     if (pos.pieceMaterialSum == 0 && pos.pawnCount != 0) return true;
     if (pos.pieceMaterial[WHITE] == 0 && pos.pawnMaterial[WHITE] == 0) return true;
