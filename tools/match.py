@@ -66,6 +66,8 @@ def parse_args(argv):
     p.add_argument("--referee", default=DEFAULT_REFEREE)
     p.add_argument("--workdir", help="working directory of the engines (default: a fresh temporary one)")
     p.add_argument("--log", metavar="FILE", help="write every line exchanged with the engines")
+    p.add_argument("--fault-lines", type=int, default=5, metavar="N",
+                   help="list at most N faults of each sort (default %(default)s)")
     p.add_argument("--quiet", action="store_true")
     args = p.parse_args(argv)
     if args.games < 1 or args.concurrency < 1:
@@ -268,14 +270,22 @@ class Match:
             kinds[f.kind] = kinds.get(f.kind, 0) + 1
         print("Faults: %d%s" % (len(self.faults), "" if not kinds else " (" + ", ".join(
             "%s %d" % kv for kv in sorted(kinds.items())) + ")"))
-        shown = {}
+        # Faults of one sort repeat (a formatting slip shows in every search):
+        # the first few of each sort are listed, the others counted.
+        listed = {}
+        hidden = {}
         for f in self.faults:
+            sort = (f.kind, f.engine, f.detail.split(":")[0])
+            listed[sort] = listed.get(sort, 0) + 1
+            if listed[sort] > args.fault_lines:
+                hidden[sort] = hidden.get(sort, 0) + 1
+                continue
             print("  " + f.headline())
-            key = (f.kind, f.engine)
-            shown[key] = shown.get(key, 0) + 1
-            if f.context and shown[key] <= 3:
+            if f.context and listed[sort] <= 3:
                 for row in f.context.rstrip().split("\n")[-25:]:
                     print("      | " + row)
+        for sort, count in hidden.items():
+            print("  ... and %d more [%s] %s: %s" % (count, sort[0], sort[1], sort[2]))
         if self.faults:
             print("Engine working directory (standard error files): %s" % self.workdir)
         elif not args.workdir:

@@ -316,11 +316,20 @@ TEST_F(MakeMove, RandomPlayoutsRestoreEveryField) {
             const int count = generateMoves(list);
             std::vector<u32> legal;
             for (int i = 0; i < count; ++i) {
-                if (!makeMove(list[i].move)) {
+                const u32 m = list[i].move;
+                if (!makeMove(m)) {
                     expectSameExceptListOrder(before, lists);
+                    // Refused for a reason: the king would stand attacked.
+                    if (!(m & (MOVE_CASTLE_MASK | MOVE_EN_PASSANT_MASK))) {
+                        const bool kingMove = (cell(moveFrom(m)) & 7) == KING;
+                        EXPECT_FALSE(isLegalAfter(moveFrom(m), moveTo(m),
+                                                  kingMove ? moveTo(m) : kingSquare(pos.side), pos.xside))
+                            << currentFen() << " " << textOf(m);
+                    }
                     continue;
                 }
-                legal.push_back(list[i].move);
+                EXPECT_FALSE(isAttacked(kingSquare(pos.xside), pos.side)) << textOf(m);
+                legal.push_back(m);
                 EXPECT_EQ(pos.history[pos.histCount - 1].fifty, before.fifty);
                 expectConsistent();
                 ASSERT_TRUE(unmakeMove());

@@ -6,7 +6,8 @@ the N-th "go" on.
   fake_engine.py MODE [N]
 
 Modes: none, illegal, slow, crash, hang, early-ponder, ignore-stop, garbage,
-noready, badponder, badinfo, stderr, badexit, unasked.
+noready, badponder, badinfo, stderr, badexit, unasked, upper (promotion
+letters in upper case).
 """
 
 import os
@@ -45,6 +46,9 @@ def relay():
             line = raw.decode()
             if state["muted"]:
                 continue
+            if mode == "upper" and active():
+                line = " ".join(t[:4] + t[4].upper() if len(t) == 5 and t[4] in "qrbn" and t[:4].isalnum() else t
+                                for t in line.split(" "))
             if line.startswith("bestmove") and active():
                 if mode == "illegal":
                     line = "bestmove a1a1"

@@ -9,7 +9,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
-from matchlib import chessrules  # noqa: E402
+from matchlib import chessrules, uciproto  # noqa: E402
 from matchlib.arbiter import Arbiter, GameRecord, TimeControl  # noqa: E402
 from matchlib.referee import Referee  # noqa: E402
 
@@ -122,6 +122,89 @@ class Rules(unittest.TestCase):
         self.assertTrue(all(results))
         self.assertEqual(self.decide(START, moves, history=history),
                          (False, "1/2-1/2", "Draw by 3-fold repetition"))
+
+
+class Protocol(unittest.TestCase):
+    def test_info_lines(self):
+        good = [
+            "info depth 3 seldepth 5 score cp 25 time 12 nodes 3456 nps 288000 hashfull 0 pv e2e4 e7e5 g1f3 ",
+            "info depth 9 seldepth 4 score mate -2 time 5 nodes 100 nps 20000 hashfull 1000 pv e1e2",
+            "info currmove e2e4  currmovenumber 1",
+            "info time 12 nodes 3456 nps 288000 hashfull 7",
+            "info depth 14 score cp 26 upperbound nodes 83430 pv e2e4 c7c5",
+            "info depth 2 multipv 1 score cp 10 wdl 300 400 300 tbhits 0 pv a7a8q",
+            "info string anything at all: 1 2 3",
+        ]
+        bad = [
+            ("info", "empty"),
+            ("info depth x nodes 5", "'depth' without a number"),
+            ("info depth 3 score 25", "malformed score"),
+            ("info hashfull 1001", "out of range"),
+            ("info nodes -1", "out of range"),
+            ("info depth 3 pv", "'pv' without moves"),
+            ("info depth 3 pv e2e4 bogus", "unknown token 'bogus'"),
+            ("info currmove z9z9", "'currmove' without a move"),
+        ]
+        for line in good:
+            with self.subTest(line=line):
+                self.assertEqual(uciproto.parse_info(line)[1], None)
+        info, _ = uciproto.parse_info(good[0])
+        self.assertEqual((info.depth, info.score, info.pv), (3, ("cp", 25), ["e2e4", "e7e5", "g1f3"]))
+        for line, reason in bad:
+            with self.subTest(line=line):
+                self.assertIn(reason, uciproto.parse_info(line)[1])
+
+    def test_upper_case_promotions_are_read_and_flagged(self):
+        info, error = uciproto.parse_info("info depth 2 score cp 900 pv a7a8Q h7g6 ")
+        self.assertIsNone(error)
+        self.assertEqual((info.pv, info.upper_case), (["a7a8q", "h7g6"], "a7a8Q"))
+        info, error = uciproto.parse_info("info currmove b2a1N  currmovenumber 4")
+        self.assertEqual((error, info.upper_case), (None, "b2a1N"))
+        info, _ = uciproto.parse_info("info depth 2 pv a7a8q")
+        self.assertIsNone(info.upper_case)
+        self.assertEqual(uciproto.parse_bestmove("bestmove a7a8Q ponder h7g6"), ("a7a8Q", "h7g6", None))
+        self.assertTrue(uciproto.upper_promotion("a7a8Q"))
+        self.assertFalse(uciproto.upper_promotion("a7a8q"))
+        self.assertFalse(uciproto.upper_promotion("e2e4"))
+
+    def test_bestmove_lines(self):
+        cases = [
+            ("bestmove e2e4 ", ("e2e4", None, None)),
+            ("bestmove e2e4 ponder e7e5 ", ("e2e4", "e7e5", None)),
+            ("bestmove e7e8q ponder a1a1", ("e7e8q", "a1a1", None)),
+            ("bestmove", (None, None, "bestmove without a move")),
+            ("bestmove e2e4 e7e5", ("e2e4", None, "malformed bestmove line")),
+            ("bestmove e2e4 ponder", ("e2e4", None, "malformed bestmove line")),
+            ("bestmove e2e4 ponder xx", ("e2e4", None, "malformed ponder move 'xx'")),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                self.assertEqual(uciproto.parse_bestmove(line), expected)
+
+    def test_option_lines(self):
+        good = [
+            ("option name Hash type spin default 32 min 8 max 1024", "Hash"),
+            ("option name Reset Timer On Ponderhit type check default false", "Reset Timer On Ponderhit"),
+            ("option name Clear Hash type button", "Clear Hash"),
+            ("option name Debug Log File type string default ", "Debug Log File"),
+            ("option name Style type combo default Solid var Solid var Risky", "Style"),
+        ]
+        bad = [
+            "option name Hash type spin default 4 min 8 max 1024",
+            "option name Hash type spin default 32 min 8",
+            "option name Ponder type check default maybe",
+            "option name Ponder type toggle default true",
+            "option name Style type combo default Wild var Solid var Risky",
+            "option Hash type spin default 32 min 8 max 1024",
+        ]
+        for line, name in good:
+            with self.subTest(line=line):
+                self.assertEqual(uciproto.parse_option(line), (name, None))
+        for line in bad:
+            with self.subTest(line=line):
+                name, error = uciproto.parse_option(line)
+                self.assertIsNone(name)
+                self.assertTrue(error)
 
 
 if __name__ == "__main__":

@@ -9,12 +9,15 @@ the matching fault class and a non-zero exit status (zero for the sound relay).
 import concurrent.futures
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MATCH = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "tools", "match.py")
 FAKE = os.path.join(HERE, "fake_engine.py")
+PROMOTION = None  # openings file written by main
 
 # mode, extra match options, expected fault kind and a text of its report line
 # (None: a clean match)
@@ -33,12 +36,17 @@ CASES = [
     ("stderr", [], "stderr", "wrote to standard error"),
     ("badexit", [], "crash", "exit status 7 after quit"),
     ("unasked", [], "protocol", "bestmove without go"),
+    # read and reported, but no illegal move: the game goes on to the end
+    ("upper 1", ["--openings", "{promotion}"], "protocol", "promotion letter in upper case"),
 ]
 
 
 def run(case):
     mode, extra, expected, text = case
-    cmd = [sys.executable, MATCH, "--engine1", "%s %s 3" % (FAKE, mode),
+    if " " not in mode:
+        mode += " 3"
+    extra = [PROMOTION if arg == "{promotion}" else arg for arg in extra]
+    cmd = [sys.executable, MATCH, "--engine1", "%s %s" % (FAKE, mode),
            "--engine2", "/usr/games/stockfish", "--engine2-option", "Skill Level=0",
            "--games", "1", "--tc", "1+0.05", "--max-moves", "12",
            "--hang-margin", "2", "--ready-timeout", "3", "--quiet"] + extra
@@ -49,7 +57,9 @@ def run(case):
         for part in found.group(2).split(", "):
             name, count = part.rsplit(" ", 1)
             kinds[name] = int(count)
-    if expected is None:
+    if "illegal" in kinds and expected != "illegal":
+        ok = False
+    elif expected is None:
         ok = proc.returncode == 0 and found is not None and found.group(1) == "0"
     else:
         ok = proc.returncode == 1 and expected in kinds and any(
@@ -58,6 +68,11 @@ def run(case):
 
 
 def main():
+    global PROMOTION
+    folder = tempfile.mkdtemp(prefix="quolm-selftest-")
+    PROMOTION = os.path.join(folder, "promotion.epd")
+    with open(PROMOTION, "w") as f:
+        f.write("8/P6k/8/8/8/8/1p6/K7 w - - 0 1\n")
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=7) as pool:
         for mode, ok, expected, kinds, proc in pool.map(run, CASES):
@@ -66,6 +81,7 @@ def main():
             if not ok:
                 failures += 1
                 print(proc.stdout[-3000:])
+    shutil.rmtree(folder, ignore_errors=True)
     return 1 if failures else 0
 
 

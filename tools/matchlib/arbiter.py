@@ -135,6 +135,7 @@ class Arbiter:
         engine.pending_ready = []
         engine.retired = False
         engine.id_name = None
+        engine.id_author = False
         try:
             engine.start()
         except OSError as exc:
@@ -271,13 +272,16 @@ class Arbiter:
                 eng.seen_id = True
             elif head == "id":
                 eng.seen_id = True
+                eng.id_author = eng.id_author or words[1:2] == ["author"]
             elif head == "option":
-                name = _option_name(line)
-                if name is None:
-                    self.fault("protocol", eng, "malformed option line: %r" % line)
+                name, error = uciproto.parse_option(line)
+                if error:
+                    self.fault("protocol", eng, "%s: %r" % (error, line))
                 else:
                     eng.options.add(name)
             elif head == "uciok":
+                if not eng.id_name or not getattr(eng, "id_author", False):
+                    self.fault("protocol", eng, "uci reply without 'id name' and 'id author'")
                 return "uciok"
             elif getattr(eng, "seen_id", False) and words and head not in uciproto.ENGINE_WORDS:
                 self.fault("protocol", eng, "unexpected line in the uci reply: %r" % line)
@@ -305,6 +309,8 @@ class Arbiter:
             return
         if line.split()[1:2] == ["string"]:
             return
+        if info.upper_case:
+            self.upper_case(eng, info.upper_case, line)
         if eng.state == "idle":
             self.fault("protocol", eng, "info outside a search: %r" % line)
             return
@@ -496,14 +502,14 @@ class Arbiter:
             if elapsed < 0:
                 self.early_bestmove(eng)
                 elapsed = 0.0
-            move, ponder, error = uciproto.parse_bestmove(eng.bestmove_line)
-            if error:
-                self.fault("protocol", eng, "%s: %r" % (error, eng.bestmove_line), eng.recent())
+            move, ponder = self.read_bestmove(eng)
 
             # clock
             over = elapsed - allowed
             if not tc.movetime_ms:
-                clock[side] -= elapsed
+                # An overrun within the lag allowance costs nothing more: the
+                # clock stops at zero rather than going into debt.
+                clock[side] = max(0.0, clock[side] - elapsed)
                 made[side] += 1
                 clock[side] += tc.inc
                 if tc.moves and made[side] % tc.moves == 0:
@@ -547,6 +553,20 @@ class Arbiter:
         self.wind_down(engines)
         return record
 
+    def upper_case(self, eng, move, line):
+        self.fault("protocol", eng, "promotion letter in upper case: %s for %s in %r"
+                   % (move, move.lower(), line))
+
+    def read_bestmove(self, eng):
+        """The move and ponder move of the last bestmove line, promotion letters lowered."""
+        move, ponder, error = uciproto.parse_bestmove(eng.bestmove_line)
+        if error:
+            self.fault("protocol", eng, "%s: %r" % (error, eng.bestmove_line), eng.recent())
+        for token in (move, ponder):
+            if token and uciproto.upper_promotion(token):
+                self.upper_case(eng, token, eng.bestmove_line)
+        return (move.lower() if move else move), (ponder.lower() if ponder else ponder)
+
     def early_bestmove(self, eng):
         self.fault("protocol", eng, "bestmove while pondering, before ponderhit or stop: %r"
                    % eng.bestmove_line, eng.recent())
@@ -567,9 +587,7 @@ class Arbiter:
 
     def check_stopped(self, eng):
         """The bestmove of a stopped ponder search is thrown away but must still be sound."""
-        move, _, error = uciproto.parse_bestmove(eng.bestmove_line)
-        if error:
-            self.fault("protocol", eng, "%s: %r" % (error, eng.bestmove_line))
+        move, _ = self.read_bestmove(eng)
         if eng.search_legal and move not in eng.search_legal:
             self.fault("protocol", eng, "bestmove %r after stop is illegal in the pondered position %s"
                        % (move, eng.search_fen), eng.recent())
@@ -627,12 +645,3 @@ class Arbiter:
             return False
         return True
 
-
-def _option_name(line):
-    words = line.split()
-    if len(words) < 4 or words[1] != "name" or "type" not in words[2:]:
-        return None
-    end = words.index("type", 2)
-    if end == 2:
-        return None
-    return " ".join(words[2:end])

@@ -1,6 +1,20 @@
 """Syntax of the lines a UCI engine sends to its interface."""
 
-from .chessrules import MOVE_RE
+import re
+
+
+# Moves as engines actually write them: UCI wants a lower-case promotion letter,
+# but interfaces such as PolyGlot take an upper-case one too. Such moves are
+# accepted and reported.
+ANY_CASE_MOVE_RE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbnQRBN]?$")
+
+
+def is_move(token):
+    return ANY_CASE_MOVE_RE.match(token) is not None
+
+
+def upper_promotion(token):
+    return len(token) == 5 and token[4].isupper()
 
 INT_FIELDS = {
     "depth": 0,
@@ -25,12 +39,13 @@ def _is_int(text):
 
 
 class Info:
-    __slots__ = ("depth", "score", "pv")
+    __slots__ = ("depth", "score", "pv", "upper_case")
 
     def __init__(self):
         self.depth = None
         self.score = None  # ("cp", n) or ("mate", n)
-        self.pv = []
+        self.pv = []  # lower case
+        self.upper_case = None  # first move written with an upper-case promotion letter
 
 
 def parse_info(line):
@@ -65,19 +80,23 @@ def parse_info(line):
                 return None, "malformed wdl"
             i += 3
         elif key == "currmove":
-            if i >= n or not MOVE_RE.match(tokens[i]):
+            if i >= n or not is_move(tokens[i]):
                 return None, "'currmove' without a move"
+            if upper_promotion(tokens[i]):
+                info.upper_case = info.upper_case or tokens[i]
             i += 1
         elif key in MOVE_LIST_FIELDS:
             if key == "currline" and i < n and tokens[i].isdigit():
                 i += 1
             start = i
-            while i < n and MOVE_RE.match(tokens[i]):
+            while i < n and is_move(tokens[i]):
+                if upper_promotion(tokens[i]):
+                    info.upper_case = info.upper_case or tokens[i]
                 i += 1
             if key == "pv":
                 if i == start:
                     return None, "'pv' without moves"
-                info.pv = tokens[start:i]
+                info.pv = [t.lower() for t in tokens[start:i]]
         elif key == "string":
             break
         else:
@@ -98,7 +117,48 @@ def parse_bestmove(line):
             error = "malformed bestmove line"
         else:
             ponder = tokens[3]
-            if not MOVE_RE.match(ponder):
+            if not is_move(ponder):
                 error = "malformed ponder move '%s'" % ponder
                 ponder = None
     return move, ponder, error
+
+
+OPTION_TYPES = ("check", "spin", "combo", "button", "string")
+
+
+def parse_option(line):
+    """Returns (name, None) or (None, reason) for an 'option' line."""
+    words = line.split()
+    if len(words) < 4 or words[1] != "name" or "type" not in words[3:]:
+        return None, "option line without name and type"
+    at = words.index("type", 3)
+    name = " ".join(words[2:at])
+    if at + 1 >= len(words) or words[at + 1] not in OPTION_TYPES:
+        return None, "option %r of unknown type" % name
+    kind = words[at + 1]
+    fields = {}
+    rest = words[at + 2 :]
+    i = 0
+    while i < len(rest):
+        key = rest[i]
+        if key not in ("default", "min", "max", "var"):
+            return None, "option %r: unexpected word %r" % (name, key)
+        value = rest[i + 1] if i + 1 < len(rest) else None
+        if value in ("default", "min", "max", "var"):
+            value = None
+        if value is None and not (key == "default" and kind == "string"):
+            return None, "option %r: %s without a value" % (name, key)
+        fields.setdefault(key, []).append(value)
+        i += 2 if value is not None else 1
+    if kind == "check" and fields.get("default", [None])[0] not in ("true", "false"):
+        return None, "check option %r needs default true or false" % name
+    if kind == "spin":
+        try:
+            low, high, default = (int(fields[k][0]) for k in ("min", "max", "default"))
+        except (KeyError, ValueError, TypeError):
+            return None, "spin option %r needs integer default, min and max" % name
+        if not low <= default <= high:
+            return None, "spin option %r: default %d outside %d..%d" % (name, default, low, high)
+    if kind == "combo" and fields.get("default", [None])[0] not in fields.get("var", []):
+        return None, "combo option %r: default is none of its values" % name
+    return name, None
