@@ -43,28 +43,42 @@ void checkTime() {
     if (elapsedMs(settings.searchStartMs) >= settings.timeBudgetMs) ss.stop = true;
 }
 
-void pollInput() {
-    if (inputPollOff) return;
-    if (!inputWaiting()) {
-        if (settings.noTimeLimit == 0) checkTime();
-        return;
-    }
+namespace {
+
+// Reads one line (the end of input reads as "quit") and obeys it as a running
+// UCI search does; console lines are dropped. Returns true for "stop" and "ponderhit".
+bool obeySearchLine() {
     char line[POLL_LINE_SIZE];
     if (std::fgets(line, sizeof line, stdin) == nullptr) std::strcpy(line, "quit\n");
-    if (settings.uciMode == 1) {
-        if (startsWith(line, "quit")) {
-            engineQuit();
-        } else if (startsWith(line, "stop")) {
-            ss.stop = true;
-        } else if (startsWith(line, "isready")) {
-            std::fputs("readyok\n", stdout);
-        } else if (startsWith(line, "ponderhit")) {
-            settings.noTimeLimit = 0;
-            if (settings.resetTimerOnPonderhit) {
-                settings.searchStartMs = nowMs();
-                ss.nodes = 0;
-            }
-        }
+    if (settings.uciMode != 1) return false;
+    if (startsWith(line, "quit")) engineQuit();
+    if (startsWith(line, "stop")) {
+        ss.stop = true;
+        return true;
     }
+    if (startsWith(line, "isready")) {
+        std::fputs("readyok\n", stdout);
+    } else if (startsWith(line, "ponderhit")) {
+        settings.noTimeLimit = 0;
+        if (settings.resetTimerOnPonderhit) {
+            settings.searchStartMs = nowMs();
+            ss.nodes = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void pollInput() {
+    if (inputPollOff) return;
+    if (inputWaiting()) obeySearchLine();
     if (settings.noTimeLimit == 0) checkTime();
+}
+
+void waitForStop() {
+    while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !ss.stop) {
+        if (obeySearchLine()) break;
+    }
 }

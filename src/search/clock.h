@@ -10,3 +10,6 @@ i32 nowMs();
 i32 elapsedMs(i32 since);
 void pollInput();
 void checkTime();
+// A UCI "go ponder" or "go infinite" whose search ended by itself waits here, reading
+// and obeying input, until "stop" or "ponderhit" (or "quit") arrives.
+void waitForStop();

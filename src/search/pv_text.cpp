@@ -4,30 +4,12 @@
 #include "board/position.h"
 #include "moves/move.h"
 #include "search/legal_move.h"
+#include "search/move_output.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 u32 ttPvLine[128];
-
-namespace {
-
-int writeMove(u32 m, char* out) {
-    const int from = moveFrom(m);
-    const int to = moveTo(m);
-    int n = 0;
-    out[n++] = static_cast<char>('a' + fileOf(from));
-    out[n++] = static_cast<char>('1' + rankOf(from));
-    out[n++] = static_cast<char>('a' + fileOf(to));
-    out[n++] = static_cast<char>('1' + rankOf(to));
-    constexpr char LETTER[8] = {0, 0, 'N', 'B', 'R', 'Q', 0, 0};
-    const char promo = LETTER[movePromoted(m) & 7];
-    if (promo != 0) out[n++] = promo;
-    out[n++] = ' ';
-    return n;
-}
-
-}  // namespace
 
 void extendPvFromTt(int& count) {
     // Walks forward playing the table's moves, then takes them all back.
@@ -59,7 +41,10 @@ int buildPvText(char* buffer, int plies) {
     }
     if (count >= 128) count = plies < count ? plies : count;
     int len = 0;
-    for (int i = 0; i < count; ++i) len += writeMove(line[i], buffer + len);
+    for (int i = 0; i < count; ++i) {
+        len += reportMoveText(line[i], buffer + len);
+        buffer[len++] = ' ';
+    }
     buffer[len] = 0;
     return count;
 }

@@ -7,9 +7,9 @@
 #include "board/position.h"
 #include "frontend/settings.h"
 #include "moves/movegen.h"
-#include "moves/notation.h"
 #include "search/clock.h"
 #include "search/extension.h"
+#include "search/move_output.h"
 #include "search/ordering.h"
 #include "search/pvs.h"
 #include "search/report_format.h"
@@ -59,7 +59,7 @@ void printConsoleBest(int s, int depth) {
     char pawns[PAWNS_TEXT_SIZE];
     formatPawns(shown, pawns);
     std::printf(" %s ", pawns);
-    for (int i = 0; i < ss.pvLength[0]; ++i) moveToText(ss.pv[0][i]);
+    for (int i = 0; i < ss.pvLength[0]; ++i) printMove(ss.pv[0][i]);
     std::fputs("\n", stdout);
 }
 
@@ -103,7 +103,7 @@ int rootSearch(int alpha, int beta, int depth) {
         const bool givesCheck = isInCheck(pos.side);
         if (uci && print) {
             std::fputs("info currmove ", stdout);
-            moveToText(mv);
+            printMove(mv);
             std::printf(" currmovenumber %d\n", k);
             if (k % 7 == 0) printProgress();
         }

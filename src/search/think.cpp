@@ -8,9 +8,9 @@
 #include "board/position.h"
 #include "frontend/book.h"
 #include "frontend/settings.h"
-#include "moves/notation.h"
 #include "search/clock.h"
 #include "search/legal_move.h"
+#include "search/move_output.h"
 #include "search/report_format.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -50,16 +50,17 @@ u32 ponderMove(u32 best) {
 }
 
 void reportUci(u32 best) {
+    waitForStop();
     if (best == 0) {
         std::fputs("bestmove 0000\n", stdout);
         return;
     }
     std::fputs("bestmove ", stdout);
-    moveToText(best);
+    printMove(best);
     const u32 p = ponderMove(best);
     if (p != 0) {
         std::fputs("ponder ", stdout);
-        moveToText(p);
+        printMove(p);
     }
     std::fputs("\n", stdout);
 }
@@ -75,7 +76,7 @@ void reportConsole(u32 best, int score) {
     }
     playMoveIfLegal(best);
     std::fputs("\nmove ", stdout);
-    moveToText(best);
+    printMove(best);
     std::fputs("\n\n", stdout);
     const int a = score < 0 ? -score : score;
     if (a < MATE_BOUND) return;
@@ -147,15 +148,16 @@ void think() {
         if (bookProbe(m)) {
             if (uci) {
                 if (makeMove(m)) {
-                    std::fputs("bestmove ", stdout);
-                    moveToText(m);
-                    std::fputs("\n", stdout);
                     unmakeMove();
+                    waitForStop();
+                    std::fputs("bestmove ", stdout);
+                    printMove(m);
+                    std::fputs("\n", stdout);
                     return;
                 }
             } else if (playMoveIfLegal(m)) {
                 std::fputs("\nmove ", stdout);
-                moveToText(m);
+                printMove(m);
                 std::fputs("\n\n", stdout);
                 return;
             }

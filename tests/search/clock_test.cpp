@@ -116,6 +116,50 @@ TEST_F(Clock, UciEndOfInputIsQuit) {
     EXPECT_EXIT(pollInput(), testing::ExitedWithCode(0), "");
 }
 
+TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.waitForStop = 1;
+    sendInput("isready\nposition startpos\nstop\nisready\n");
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
+    EXPECT_TRUE(ss.stop);
+    ss.stop = false;
+    settings.waitForStop = 0;
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "") << "returns at once when not waiting";
+    // the second "isready" is still there
+    settings.waitForStop = 1;
+    sendInput("ponderhit\n");
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
+    EXPECT_EQ(settings.noTimeLimit, 0);
+}
+
+TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {
+    settings.uciMode = 1;
+    sendInput("stop\n");
+    settings.noTimeLimit = 1;  // "go depth"
+    waitForStop();
+    settings.waitForStop = 1;
+    settings.noTimeLimit = 0;  // after a ponderhit
+    waitForStop();
+    settings.uciMode = 0;
+    settings.noTimeLimit = 1;
+    waitForStop();
+    EXPECT_FALSE(ss.stop) << "no line was read";
+}
+
+TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
+    load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.waitForStop = 1;
+    settings.maxDepth = 3;
+    sendInput("isready\nponderhit\n");
+    const std::string out = captureOutput([] { think(); });
+    const std::size_t ready = out.find("readyok\n");
+    ASSERT_NE(ready, std::string::npos) << out;
+    EXPECT_EQ(out.substr(ready), "readyok\nbestmove d1d8 \n");
+}
+
 TEST_F(Clock, InfiniteUciSearchEndsOnStop) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     settings.uciMode = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "search/clock.h"
+#include "search/move_output.h"
 #include "search/report_format.h"
 #include "search_setup.h"
 
@@ -156,12 +157,18 @@ TEST_F(Root, PvTextCycleIsCutToTheIterationDepth) {
     EXPECT_EQ(pos.histCount, 0);
 }
 
-TEST_F(Root, PromotionLettersInThePvText) {
+TEST_F(Root, PromotionLettersInLowerCaseForUci) {
     load("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    setPv({"a7a8n"});
+    setPv({"a7a8n", "e8d7"});
+    settings.uciMode = 1;
     char text[PV_TEXT_SIZE];
-    buildPvText(text, 1);
-    EXPECT_STREQ(text, "a7a8N ");
+    buildPvText(text, 2);
+    EXPECT_STREQ(text, "a7a8n e8d7 ");
+    EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8n ");
+    settings.uciMode = 0;
+    EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8N ") << "the console keeps the capital";
+    ss.nodes = 10;
+    EXPECT_EQ(captureOutput([] { printNewBest(900, 8); }), " 2 10          9.00 a7a8N e8d7 \n");
 }
 
 TEST_F(Root, UciProgressLines) {

@@ -67,6 +67,7 @@ protected:
         settings.aspirationWindow = 20;
         settings.resetTimerOnPonderhit = 0;
         settings.bookEnabled = 0;
+        settings.waitForStop = 0;
     }
     void TearDown() override {
         if (inputWriter >= 0) close(inputWriter);

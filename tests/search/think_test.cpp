@@ -103,6 +103,15 @@ TEST_F(Think, PonderMoveFromTheTableOnlyWhenLegal) {
     EXPECT_EQ(last, "bestmove d1d8 ");
 }
 
+TEST_F(Think, UciPromotionInLowerCase) {
+    load("7k/P7/8/8/8/8/8/K7 w - - 0 1");
+    settings.uciMode = 1;
+    settings.maxDepth = 3;
+    const std::string out = captureOutput([] { think(); });
+    EXPECT_TRUE(matchPattern(lastLine(out), "bestmove a7a8q *")) << lastLine(out);
+    EXPECT_EQ(out.find("a7a8Q"), std::string::npos) << out;
+}
+
 TEST_F(Think, ConsolePlaysAndAnnouncesMate) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     settings.maxDepth = 3;
