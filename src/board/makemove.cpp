@@ -50,26 +50,26 @@ inline u64 bit(int sq) { return u64{1} << sq64(sq); }
 // Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
 constexpr int PAWN_STEP[2] = {16, -16};
 
-// Castling rights kept after a move of the piece code from a file (0xFF: the
-// move can't touch them).
+// Castling rights kept by a move from or to each square: the king's square
+// holds both rights of its side, a corner the right of its rook. A rook
+// taken on its corner takes the right with it, and only the corner rook
+// stands for it (0xFF: the square touches no right).
 struct CastleKeep {
-    u8 v[16][8];
+    u8 v[128];
 };
 constexpr CastleKeep makeCastleKeep() {
     CastleKeep t{};
-    for (int code = 0; code < 16; ++code)
-        for (int file = 0; file < 8; ++file) {
-            const int shift = 2 * (code >> 3);
-            int keep = 0xFF;
-            if ((code & 7) == KING) keep = ~(3 << shift) & 0xFF;
-            if ((code & 7) == ROOK && file == 0) keep = ~(2 << shift) & 0xFF;
-            if ((code & 7) == ROOK && file == 7) keep = ~(1 << shift) & 0xFF;
-            t.v[code][file] = static_cast<u8>(keep);
-        }
+    for (int sq = 0; sq < 128; ++sq) t.v[sq] = 0xFF;
+    t.v[4] = static_cast<u8>(~(CASTLE_WK | CASTLE_WQ));
+    t.v[0] = static_cast<u8>(~CASTLE_WQ);
+    t.v[7] = static_cast<u8>(~CASTLE_WK);
+    t.v[116] = static_cast<u8>(~(CASTLE_BK | CASTLE_BQ));
+    t.v[112] = static_cast<u8>(~CASTLE_BQ);
+    t.v[119] = static_cast<u8>(~CASTLE_BK);
     return t;
 }
 constexpr CastleKeep CASTLE_KEEP_TABLE = makeCastleKeep();
-constexpr const u8 (&CASTLE_KEEP)[16][8] = CASTLE_KEEP_TABLE.v;
+constexpr const u8 (&CASTLE_KEEP)[128] = CASTLE_KEEP_TABLE.v;
 
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
@@ -191,12 +191,12 @@ bool makeMove(u32 m) {
     pos.epSquare = static_cast<u8>(ep);
     key ^= zobristEp(ep);
 
-    // Castling rights: a king move clears both of its side's rights, a rook
-    // leaving file a or h the queen-side or king-side one.
+    // Castling rights: a move from the king's square clears both of its side's
+    // rights, a move from or to a corner the right of that corner.
     int recorded = 0;
     const int old = pos.castle;
     if (old != 0) {
-        const int keep = CASTLE_KEEP[p][from & 7];
+        const int keep = CASTLE_KEEP[from] & CASTLE_KEEP[to];
         if (keep != 0xFF) {
             recorded = old;
             pos.castle = static_cast<u8>(old & keep);
