@@ -5,6 +5,7 @@
 #   make test    build all three flavours and run every unit and end-to-end test
 #   make build   build/release/quolm (x86-64) and build/i386/quolm (i386)
 #   make bench   build and run the benchmarks under bench/
+#   make fuzz    build the fuzz targets and run each for FUZZ_SECONDS (default 600)
 #   make format  clang-format -i over src/, tests/ and bench/
 #   make clean   remove build/
 
@@ -15,6 +16,11 @@ WERROR ?= ON
 TRANSCRIPT_TIMEOUT ?= 60
 # Extra arguments for every benchmark program, e.g. BENCH_ARGS=--benchmark_filter=Perft
 BENCH_ARGS ?=
+# Seconds each fuzz target runs in "make fuzz", and in "make test"; FUZZ_TARGETS
+# picks some of them (e.g. FUZZ_TARGETS="fen uci"), all when empty.
+FUZZ_SECONDS ?= 600
+FUZZ_TEST_SECONDS ?= 25
+FUZZ_TARGETS ?=
 
 CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
 CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release
@@ -42,10 +48,10 @@ endef
 BOOK_TOOL := $(wildcard tools/make_book.sh)
 BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
 
-DEPS := deps-run deps-test deps-build deps-bench deps-format
+DEPS := deps-run deps-test deps-build deps-bench deps-format deps-fuzz
 
 .PHONY: all run test build bench format format-check clean \
-  release i386 asan bench-build $(DEPS)
+  release i386 asan bench-build fuzz fuzz-build $(DEPS)
 
 all: build
 
@@ -81,11 +87,30 @@ run: deps-run
 
 # --- make test --------------------------------------------------------------
 
-# Builds all three flavours first, then runs every flavour's tests even when an
-# earlier one failed, and fails at the end if any did.
+# Steps of make test beside the CTest suites: shell commands, each passing when it
+# exits 0. Add one by appending a quoted command.
+TEST_STEPS = "tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
+
+# Builds everything first, then runs every flavour's tests and every step even when
+# an earlier one failed, and fails at the end if any did.
 test: deps-test
-	@$(MAKE) --no-print-directory release i386 asan
-	@tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan
+	@$(MAKE) --no-print-directory release i386 asan fuzz-build
+	@tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan \
+	  -- $(TEST_STEPS)
+
+# --- make fuzz --------------------------------------------------------------
+
+# The fuzz targets are their own CMake project, built with clang (libFuzzer).
+fuzz-build: deps-fuzz
+	@echo "== building build/fuzz"
+	@mkdir -p build
+	@$(SUBBUILD) cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ \
+	  $$(test -f build/fuzz/CMakeCache.txt || (command -v ninja >/dev/null && echo -G Ninja)) \
+	  >build/fuzz.configure.log 2>&1 || { cat build/fuzz.configure.log; exit 1; }
+	@$(SUBBUILD) cmake --build build/fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@tools/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # --- make bench -------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attack.h"
+#include "board/castle_moves.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "moves/move.h"
@@ -11,72 +12,34 @@
 
 namespace {
 
-// The rook's part of a castling move and the squares the king must not be
-// attacked on, indexed by the castling bit of the move's flags.
-struct CastleMove {
-    int kingFrom, cross1, cross2;
-    int rookFrom, rookTo;
-    u64 rookKey;
-};
-
-constexpr CastleMove castleMove(int colour, int kingFrom, int cross1, int cross2, int rookFrom, int rookTo) {
-    return {kingFrom, cross1,
-            cross2,   rookFrom,
-            rookTo,   zobristPiece(colour * 8 + ROOK, rookFrom) ^ zobristPiece(colour * 8 + ROOK, rookTo)};
-}
-
-constexpr CastleMove NO_CASTLE{};
-constexpr CastleMove CASTLE_MOVES[16] = {
-    NO_CASTLE,
-    castleMove(WHITE, 4, 5, 6, 7, 5),  // CASTLE_WK: f1, g1; rook h1-f1
-    castleMove(WHITE, 4, 3, 2, 0, 3),  // CASTLE_WQ: d1, c1; rook a1-d1
-    NO_CASTLE,
-    castleMove(BLACK, 116, 117, 118, 119, 117),  // CASTLE_BK: f8, g8; rook h8-f8
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    castleMove(BLACK, 116, 115, 114, 112, 115),  // CASTLE_BQ: d8, c8; rook a8-d8
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-};
-
 inline u64 bit(int sq) { return u64{1} << sq64(sq); }
 
 // Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
 constexpr int PAWN_STEP[2] = {16, -16};
 
-// Castling rights kept after a move of the piece code from a file (0xFF: the
-// move can't touch them).
+// Castling rights kept by a move from or to each square: the king's square
+// holds both rights of its side, a corner the right of its rook. A rook
+// taken on its corner takes the right with it, and only the corner rook
+// stands for it (0xFF: the square touches no right).
 struct CastleKeep {
-    u8 v[16][8];
+    u8 v[128];
 };
 constexpr CastleKeep makeCastleKeep() {
     CastleKeep t{};
-    for (int code = 0; code < 16; ++code)
-        for (int file = 0; file < 8; ++file) {
-            const int shift = 2 * (code >> 3);
-            int keep = 0xFF;
-            if ((code & 7) == KING) keep = ~(3 << shift) & 0xFF;
-            if ((code & 7) == ROOK && file == 0) keep = ~(2 << shift) & 0xFF;
-            if ((code & 7) == ROOK && file == 7) keep = ~(1 << shift) & 0xFF;
-            t.v[code][file] = static_cast<u8>(keep);
-        }
+    for (int sq = 0; sq < 128; ++sq) t.v[sq] = 0xFF;
+    t.v[4] = static_cast<u8>(~(CASTLE_WK | CASTLE_WQ));
+    t.v[0] = static_cast<u8>(~CASTLE_WQ);
+    t.v[7] = static_cast<u8>(~CASTLE_WK);
+    t.v[116] = static_cast<u8>(~(CASTLE_BK | CASTLE_BQ));
+    t.v[112] = static_cast<u8>(~CASTLE_BQ);
+    t.v[119] = static_cast<u8>(~CASTLE_BK);
     return t;
 }
 constexpr CastleKeep CASTLE_KEEP_TABLE = makeCastleKeep();
-constexpr const u8 (&CASTLE_KEEP)[16][8] = CASTLE_KEEP_TABLE.v;
+constexpr const u8 (&CASTLE_KEEP)[128] = CASTLE_KEEP_TABLE.v;
 
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
-
-// Slider kind bit of a queen step d, indexed by d + 17: 1 diagonal, 2 straight.
-constexpr int LINE_KIND[35] = {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
-                               2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1};
 
 // After a move of colour s: is its king safe? A king move, an en-passant capture
 // (two squares emptied) and any move made in check get the full attack test.
@@ -105,11 +68,7 @@ bool makeMove(u32 m) {
     const int s = pos.side;
     const int k = s ^ 1;
 
-    int inCheck = pos.checkState;
-    if (inCheck < 0) {
-        inCheck = isInCheck(s);
-        pos.checkState = static_cast<i8>(inCheck);
-    }
+    const int inCheck = sideToMoveInCheck();
 
     u64 key = pos.hashKey;
     if (flags & MF_CASTLE) {
@@ -191,12 +150,12 @@ bool makeMove(u32 m) {
     pos.epSquare = static_cast<u8>(ep);
     key ^= zobristEp(ep);
 
-    // Castling rights: a king move clears both of its side's rights, a rook
-    // leaving file a or h the queen-side or king-side one.
+    // Castling rights: a move from the king's square clears both of its side's
+    // rights, a move from or to a corner the right of that corner.
     int recorded = 0;
     const int old = pos.castle;
     if (old != 0) {
-        const int keep = CASTLE_KEEP[p][from & 7];
+        const int keep = CASTLE_KEEP[from] & CASTLE_KEEP[to];
         if (keep != 0xFF) {
             recorded = old;
             pos.castle = static_cast<u8>(old & keep);

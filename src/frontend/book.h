@@ -1,5 +1,7 @@
 // PolyGlot opening book "book.bin".
 #pragma once
+#include <cstdio>
+
 #include "board/types.h"
 
 struct BookEntry {
@@ -10,9 +12,16 @@ struct BookEntry {
     u16 learn1;
 };
 
+inline constexpr const char* BOOK_FILE_NAME = "book.bin";
+constexpr int BOOK_ENTRY_BYTES = 16;
+
+extern std::FILE* bookFile;
 extern i32 bookEntryCount;
 
+// Opens BOOK_FILE_NAME in the working directory.
 void bookOpen();
+// Opens the named book file (bookOpen with another name).
+void bookOpenFile(const char* fileName);
 void bookClose();
 bool bookProbe(u32& move);
 u64 bookKey();

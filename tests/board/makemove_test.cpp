@@ -193,15 +193,18 @@ TEST_F(MakeMove, CastlingRights) {
     ASSERT_TRUE(makeMove(find("a1a5")));
     ASSERT_TRUE(makeMove(find("a8b8")));
     EXPECT_EQ(pos.castle, CASTLE_WK | CASTLE_BK);
-    // Any rook leaving the a-file clears the queen side, not only the corner rook.
+    // Only the corner rook stands for the right: another rook leaving the a-file keeps it.
     ASSERT_TRUE(setPosition("r3k2r/8/8/R7/8/8/8/R3K2R w KQkq - 0 1"));
     ASSERT_TRUE(makeMove(find("a5b5")));
-    EXPECT_EQ(pos.castle, CASTLE_WK | CASTLE_BK | CASTLE_BQ);
-    // Capturing the h8 rook leaves Black's king-side right set.
+    EXPECT_EQ(pos.castle, 15);
+    // Capturing the h8 rook takes Black's king-side right with it (and the h1 rook
+    // leaving its corner White's): no other rook can later castle in its place.
     ASSERT_TRUE(setPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
     ASSERT_TRUE(makeMove(find("h1h8")));
-    EXPECT_EQ(pos.castle, CASTLE_WQ | CASTLE_BK | CASTLE_BQ);
+    EXPECT_EQ(pos.castle, CASTLE_WQ | CASTLE_BQ);
     expectConsistent();
+    ASSERT_TRUE(unmakeMove());
+    EXPECT_EQ(pos.castle, 15);
     // A king move clears both of its side's rights.
     ASSERT_TRUE(setPosition("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"));
     ASSERT_TRUE(makeMove(find("e8d8")));
@@ -316,11 +319,20 @@ TEST_F(MakeMove, RandomPlayoutsRestoreEveryField) {
             const int count = generateMoves(list);
             std::vector<u32> legal;
             for (int i = 0; i < count; ++i) {
-                if (!makeMove(list[i].move)) {
+                const u32 m = list[i].move;
+                if (!makeMove(m)) {
                     expectSameExceptListOrder(before, lists);
+                    // Refused for a reason: the king would stand attacked.
+                    if (!(m & (MOVE_CASTLE_MASK | MOVE_EN_PASSANT_MASK))) {
+                        const bool kingMove = (cell(moveFrom(m)) & 7) == KING;
+                        EXPECT_FALSE(isLegalAfter(moveFrom(m), moveTo(m),
+                                                  kingMove ? moveTo(m) : kingSquare(pos.side), pos.xside))
+                            << currentFen() << " " << textOf(m);
+                    }
                     continue;
                 }
-                legal.push_back(list[i].move);
+                EXPECT_FALSE(isAttacked(kingSquare(pos.xside), pos.side)) << textOf(m);
+                legal.push_back(m);
                 EXPECT_EQ(pos.history[pos.histCount - 1].fifty, before.fifty);
                 expectConsistent();
                 ASSERT_TRUE(unmakeMove());

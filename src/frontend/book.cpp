@@ -1,0 +1,202 @@
+// The PolyGlot opening book: key, bisection over the file and weighted choice.
+// Records are read from the file on every probe; nothing is cached.
+#include "frontend/book.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "board/makemove.h"
+#include "board/position.h"
+#include "frontend/book_keys.h"
+#include "frontend/file_read.h"
+#include "frontend/settings.h"
+#include "moves/movegen.h"
+#include "search/clock.h"
+
+std::FILE* bookFile = nullptr;
+i32 bookEntryCount = 0;
+
+namespace {
+
+// Set by bookReadBE when the file ends before the bytes asked for.
+bool bookShortRead = false;
+
+// 0..n-1 from the next value of rand(), scaled in double precision; the
+// weight sums of a book position may exceed the i32 range.
+i64 randomBelowWide(i64 n) {
+    if (n <= 0) return 0;
+    const double r = static_cast<double>(std::rand()) / 2147483648.0;
+    i64 v = static_cast<i64>(r * static_cast<double>(n));
+    if (v >= n) v = n - 1;  // the product may round up to n for huge n
+    return v;
+}
+
+int polyglotPiece(u8 code) {
+    const int kind = code & 7;
+    const int colour = code >> 3;
+    return 2 * (kind - 1) + (colour == WHITE ? 1 : 0);
+}
+
+// Does a pawn of the side to move stand beside the pawn that has just made
+// the double step past the en-passant square?
+bool epCaptureAvailable() {
+    const int ep = pos.epSquare;
+    if (ep == 0 || !isValidSquare(ep) || cell(ep) != EMPTY) return false;
+    const int pusher = pos.side == WHITE ? ep - 16 : ep + 16;
+    if (!isValidSquare(pusher)) return false;
+    const u8 ownPawn = static_cast<u8>(pos.side * 8 + PAWN);
+    return (isValidSquare(pusher - 1) && cell(pusher - 1) == ownPawn) ||
+           (isValidSquare(pusher + 1) && cell(pusher + 1) == ownPawn);
+}
+
+}  // namespace
+
+void bookOpenFile(const char* fileName) {
+    if (bookFile != nullptr) bookClose();
+    bookFile = std::fopen(fileName, "rb");
+    if (bookFile == nullptr) {
+        settings.bookEnabled = 0;
+        return;
+    }
+    long size = -1;
+    if (fileReadable(bookFile) && std::fseek(bookFile, 0, SEEK_END) == 0) size = std::ftell(bookFile);
+    if (size < 0) {
+        bookClose();
+        return;
+    }
+    settings.bookEnabled = 1;
+    const long count = size / BOOK_ENTRY_BYTES;
+    bookEntryCount = count > INT32_MAX ? INT32_MAX : static_cast<i32>(count);
+    std::srand(static_cast<unsigned>(nowMs()));
+}
+
+void bookOpen() { bookOpenFile(BOOK_FILE_NAME); }
+
+void bookClose() {
+    if (bookFile != nullptr) {
+        std::fclose(bookFile);
+        bookFile = nullptr;
+    }
+    bookEntryCount = 0;
+    settings.bookEnabled = 0;
+}
+
+u64 bookKey() {
+    u64 key = 0;
+    for (int sq = 0; sq < 128; ++sq) {
+        if (!isValidSquare(sq)) continue;
+        const u8 code = cell(sq);
+        const int kind = code & 7;
+        if (code == EMPTY || kind < PAWN || kind > KING) continue;
+        key ^= BOOK_RANDOM64[64 * polyglotPiece(code) + 8 * rankOf(sq) + fileOf(sq)];
+    }
+    if (pos.castle & CASTLE_WK) key ^= BOOK_RANDOM64[BOOK_RANDOM_CASTLE + 0];
+    if (pos.castle & CASTLE_WQ) key ^= BOOK_RANDOM64[BOOK_RANDOM_CASTLE + 1];
+    if (pos.castle & CASTLE_BK) key ^= BOOK_RANDOM64[BOOK_RANDOM_CASTLE + 2];
+    if (pos.castle & CASTLE_BQ) key ^= BOOK_RANDOM64[BOOK_RANDOM_CASTLE + 3];
+    if (epCaptureAvailable()) key ^= BOOK_RANDOM64[BOOK_RANDOM_EN_PASSANT + fileOf(pos.epSquare)];
+    if (pos.side == WHITE) key ^= BOOK_RANDOM64[BOOK_RANDOM_TURN];
+    return key;
+}
+
+u64 bookReadBE(int bytes) {
+    u64 value = 0;
+    for (int i = 0; i < bytes; ++i) {
+        const int c = bookFile != nullptr ? std::fgetc(bookFile) : EOF;
+        if (c == EOF) {
+            bookShortRead = true;
+            value <<= 8;
+        } else {
+            value = value << 8 | static_cast<u64>(c);
+        }
+    }
+    return value;
+}
+
+bool bookReadEntry(i32 index, BookEntry& entry) {
+    if (bookFile == nullptr || index < 0) return false;
+    const i64 offset = static_cast<i64>(index) * BOOK_ENTRY_BYTES;
+    if (offset > LONG_MAX) return false;  // beyond what a 32-bit file position holds
+    if (std::fseek(bookFile, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    bookShortRead = false;
+    BookEntry e;
+    e.key = bookReadBE(8);
+    e.move = static_cast<u16>(bookReadBE(2));
+    e.weight = static_cast<u16>(bookReadBE(2));
+    e.learn0 = static_cast<u16>(bookReadBE(2));
+    e.learn1 = static_cast<u16>(bookReadBE(2));
+    // A file that shrank since it was opened: keep the old contents.
+    if (bookShortRead) return false;
+    entry = e;
+    return true;
+}
+
+i32 bookFindFirst(u64 key) {
+    if (bookEntryCount <= 0) return bookEntryCount;
+    BookEntry entry{};
+    i32 lo = 0;
+    i32 hi = bookEntryCount - 1;
+    while (lo < hi) {
+        const i32 mid = lo + (hi - lo) / 2;
+        bookReadEntry(mid, entry);
+        if (key > entry.key) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (!bookReadEntry(lo, entry)) return bookEntryCount;
+    return entry.key == key ? lo : bookEntryCount;
+}
+
+i32 randomBelow(i32 n) { return static_cast<i32>(randomBelowWide(n)); }
+
+bool bookProbe(u32& move) {
+    if (bookFile == nullptr || bookEntryCount <= 0) {
+        settings.bookEnabled = 0;
+        return false;
+    }
+    const u64 key = bookKey();
+    i32 i = bookFindFirst(key);
+    if (i >= bookEntryCount) return false;
+
+    i64 sum = 0;
+    u16 chosen = 0;
+    BookEntry entry{};
+    for (; i < bookEntryCount; ++i) {
+        if (!bookReadEntry(i, entry) || entry.key != key) break;
+        sum += entry.weight;
+        if (randomBelowWide(sum) < entry.weight) chosen = entry.move;
+    }
+    if (chosen == 0) return false;
+
+    const int toFile = chosen & 7;
+    const int toRow = (chosen >> 3) & 7;
+    const int fromFile = (chosen >> 6) & 7;
+    const int fromRow = (chosen >> 9) & 7;
+    const int promotion = (chosen >> 12) & 7;
+    const int from = sqOf(fromFile, fromRow);
+    int to = sqOf(toFile, toRow);
+    const int promoted = promotion == 0 ? 0 : promotion + 1 + 8 * pos.side;
+
+    // Castling is written as the king taking its own rook.
+    const int homeRow = pos.side == WHITE ? 0 : 7;
+    if (from == sqOf(4, homeRow) && cell(from) == pos.side * 8 + KING && toRow == homeRow) {
+        if (toFile == 7) to = sqOf(6, homeRow);
+        if (toFile == 0) to = sqOf(2, homeRow);
+    }
+
+    ScoredMove list[MAX_MOVES];
+    const int count = generateMoves(list);
+    for (int k = 0; k < count; ++k) {
+        const u32 m = list[k].move;
+        if (moveFrom(m) != from || moveTo(m) != to || movePromoted(m) != promoted) continue;
+        // Only a legal move leaves the book: a key collision or a corrupt
+        // record may name a move that leaves the king in check.
+        if (!makeMove(m)) return false;
+        unmakeMove();
+        move = m;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,105 @@
+// The "epd" test-suite runner: think on every position of a suite for a fixed
+// time and grade the move played against the position's "c0" list.
+// Lines are read whole, however long (suites with long comments exist), and
+// all of a line is used; a carriage return before the line feed is dropped.
+// "id" and "c0" take their text from the first double quote after the marker
+// up to the next ";" or the end of the line, and are empty without a quote.
+#include "frontend/epd.h"
+
+#include <cstring>
+#include <string>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "frontend/file_read.h"
+#include "frontend/settings.h"
+#include "search/think.h"
+
+namespace {
+
+constexpr const char* EPD_RULE = "------------------------------------------\n";
+
+// The text of an operation: from the first double quote after the marker up
+// to the next ";" (or the end of the line). Empty when no quote follows.
+std::string operationText(const char* marker) {
+    const char* start = std::strchr(marker, '"');
+    if (start == nullptr) return std::string();
+    const char* end = std::strchr(start, ';');
+    return end != nullptr ? std::string(start, end) : std::string(start);
+}
+
+// part * 100 / whole in single precision, 0 when part is 0. Operands and
+// result pass through stored floats so that both builds round alike.
+float percentOf(long long part, long long whole) {
+    if (part == 0 || whole == 0) return 0.0f;
+    volatile float value = static_cast<float>(part);
+    volatile float numerator = value * 100.0f;
+    volatile float denominator = static_cast<float>(whole);
+    volatile float pct = numerator / denominator;
+    return pct;
+}
+
+}  // namespace
+
+void epdRun(std::FILE* file, int seconds) {
+    if (seconds > 0 && seconds < 10000) {
+        std::printf("\ntime selected - %d seconds per position\n", seconds);
+    } else {
+        seconds = EPD_DEFAULT_SECONDS;
+        std::printf("\ndefault time selected - 10 seconds per position\n");
+    }
+    std::printf("hash - %d MB %llu entries\n", static_cast<int>(settings.hashBytes / 1048576),
+                static_cast<unsigned long long>(settings.hashEntryMask));
+    std::printf("pawn hash - %d MB %llu entries\n\n", static_cast<int>(settings.pawnHashBytes / 1048576),
+                static_cast<unsigned long long>(settings.pawnHashMask));
+
+    int positions = 0;
+    int solved = 0;
+    long long totalScore = 0;
+    const int budgetMs = seconds * 1000 - 15;
+
+    std::string line;
+    while (readTextLine(file, line)) {
+        const char* text = line.c_str();
+        const char* bm = std::strstr(text, "bm");
+        if (bm == nullptr) {
+            std::printf("error: epd different format\n\n");
+            settings.fixedTime = 0;
+            return;
+        }
+        const std::string position(text, bm);
+        ++positions;
+        if (!setPosition(position.c_str())) {
+            std::printf("position %d - FEN error!\n\n", positions);
+            continue;
+        }
+        std::printf("\n%s", EPD_RULE);
+        if (const char* id = std::strstr(text, "id")) std::printf("%s\n", operationText(id).c_str());
+        std::printf("%s", EPD_RULE);
+        std::printf("%s\n\n", position.c_str());
+
+        settings.fixedTime = 1;
+        settings.timeBudgetMs = budgetMs;
+        think();
+
+        if (const char* c0 = std::strstr(text, "c0")) {
+            const std::string list = operationText(c0);
+            std::printf("%s ", list.c_str());
+            const int score = epdScoreMove(list.c_str());
+            totalScore += score;
+            if (score == EPD_FULL_MARK) ++solved;
+            std::printf("score = %d\n", score);
+        } else {
+            std::printf("error: position %d - no results\n", positions);
+        }
+    }
+
+    const long long fullMarks = static_cast<long long>(positions) * EPD_FULL_MARK;
+    std::printf("\n%s", EPD_RULE);
+    std::printf("total score: %lld/%lld (%.1f%s)\n", totalScore, fullMarks,
+                static_cast<double>(percentOf(totalScore, fullMarks)), "%");
+    std::printf("resolved positions (with bm): %d/%d (%.1f%s)\n", solved, positions,
+                static_cast<double>(percentOf(solved, positions)), "%");
+    std::printf("%s\n", EPD_RULE);
+    settings.fixedTime = 0;
+}

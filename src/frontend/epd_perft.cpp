@@ -1,0 +1,94 @@
+// The "epdtest" runner: perft counts of every position of a file checked
+// against the expected counts "D1 20 ;D2 400 ..." written after its FEN.
+// Lines are read whole, however long, and all of a line is used; a carriage
+// return before the line feed is dropped.
+#include <cstring>
+#include <string>
+
+#include "board/fen.h"
+#include "frontend/epd.h"
+#include "frontend/file_read.h"
+#include "moves/perft.h"
+
+namespace {
+
+constexpr const char* PERFT_RULE = "----------------------\n";
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the count after the depth word that starts at p ("D1 20"). The word
+// is only skipped, whatever its length. False when no number follows.
+bool readExpectedCount(const char* p, u64& count) {
+    while (*p != '\0' && !isSpace(*p)) ++p;
+    while (isSpace(*p)) ++p;
+    if (*p == '+') ++p;
+    if (!isDigit(*p)) return false;
+    u64 value = 0;
+    for (; isDigit(*p); ++p) {
+        const u64 digit = static_cast<u64>(*p - '0');
+        value = value > (~u64{0} - digit) / 10 ? ~u64{0} : value * 10 + digit;
+    }
+    count = value;
+    return true;
+}
+
+}  // namespace
+
+bool epdTest(const char* fileName) {
+    std::FILE* file = std::fopen(fileName, "r");
+    if (file == nullptr) return false;
+    if (!fileReadable(file)) {
+        std::fclose(file);
+        return false;
+    }
+    if (!perftHashAlloc()) {
+        std::fclose(file);
+        return true;
+    }
+
+    int positions = 0;
+    int mismatches = 0;
+    u64 expected = 0;  // kept from one entry to the next when a count can't be read
+    std::string line;
+    while (readTextLine(file, line)) {
+        const char* text = line.c_str();
+        const char* semicolon = std::strchr(text, ';');
+        const std::string fen = semicolon != nullptr ? std::string(text, semicolon) : std::string(text);
+        ++positions;
+        if (!setPosition(fen.c_str())) {
+            std::printf("position %d - FEN error!\n\n", positions);
+            continue;
+        }
+        std::printf("\nposition %d\n", positions);
+        std::printf("%s", PERFT_RULE);
+        std::printf("%s\n", fen.c_str());
+        std::printf("%s", PERFT_RULE);
+
+        int depth = 0;
+        int unmatched = 0;
+        if (semicolon != nullptr) {
+            for (const char* p = semicolon; *p != '\0'; ++p) {
+                if (*p != 'D') continue;
+                ++depth;
+                readExpectedCount(p, expected);
+                std::printf("depth %d: ", depth);
+                if (perftHashed(depth) == expected) {
+                    std::printf("done\n");
+                } else {
+                    std::printf("error\n");
+                    ++unmatched;
+                }
+            }
+        }
+        std::printf("%s", PERFT_RULE);
+        std::printf("unmatched: %d \n\n", unmatched);
+        mismatches += unmatched;
+    }
+
+    std::printf("%send_of_file.\n", PERFT_RULE);
+    std::printf("total mismatched depths: %d\n", mismatches);
+    std::fclose(file);
+    perftHashFree();
+    return true;
+}

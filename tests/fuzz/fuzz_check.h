@@ -1,0 +1,14 @@
+// How a fuzz target reports a broken property: the reason on standard error,
+// then abort, which the fuzzer records as a crash with the input that caused it.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+
+[[noreturn]] inline void fuzzFail(const char* what, const char* detail = nullptr) {
+    std::fprintf(stderr, "\nfuzz check failed: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
+    std::abort();
+}
+
+inline void fuzzExpect(bool ok, const char* what, const char* detail = nullptr) {
+    if (!ok) fuzzFail(what, detail);
+}

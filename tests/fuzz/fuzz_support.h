@@ -1,0 +1,56 @@
+// The harness shared by the fuzz targets that drive the whole engine.
+//
+// - The engine starts once, in a private temporary working directory (no
+//   "book.bin" unless a target writes one), with 8 MB tables.
+// - Before every input the harness puts back the start-up state: position,
+//   settings, search state, cleared tables, closed book, empty input.
+// - Standard output goes to memory; fuzzOutput() gives what was printed. While
+//   it is written, every "bestmove" of the UCI mode is checked to be legal in
+//   the position it is sent for, and every console "move" to be the move just
+//   played.
+// - Standard input is a pipe: fuzzFeedInput() fills it with text that then
+//   ends, fuzzQuietInput() leaves it open with nothing waiting.
+// - Time is a fake clock that moves 1 ms per reading, so runs are repeatable,
+//   and every search stops at its first input poll after fuzzNodeBudget nodes.
+// - engineQuit throws EngineQuit instead of ending the process.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/types.h"
+
+struct EngineQuit {};
+
+// Nodes a search may use before the harness stops it like an expired clock.
+extern u64 fuzzNodeBudget;
+
+void fuzzStart();
+void fuzzReset();
+
+void fuzzFeedInput(const std::string& text);
+void fuzzQuietInput();
+
+// What the engine printed since the last call, and forgets it.
+std::string fuzzOutput();
+
+// The input split into lines as the console reads them (pieces of at most
+// 511 characters, the line feed removed).
+std::vector<std::string> fuzzConsoleLines(const std::uint8_t* data, std::size_t size);
+
+// False for a console line whose work has no small bound in time or memory:
+// bench, perft family deeper than 3, tables over 64 MB, files outside the
+// working directory. The targets leave such lines out.
+bool fuzzConsoleLineBounded(const std::string& line);
+// The same for a UCI line (table sizes).
+bool fuzzUciLineBounded(const std::string& line);
+
+// Path of the harness's working directory (with a trailing slash).
+const std::string& fuzzWorkDir();
+
+// True when the text (a coordinate move, read for the side to move) is a legal
+// move of the current position.
+bool fuzzIsLegalText(const char* text);
+// Number of legal moves of the current position.
+int fuzzLegalMoveCount();
