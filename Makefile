@@ -87,14 +87,16 @@ run: deps-run
 
 # --- make test --------------------------------------------------------------
 
-# Builds all three flavours first, then runs every flavour's tests even when an
-# earlier one failed, and fails at the end if any did.
+# Steps of make test beside the CTest suites: shell commands, each passing when it
+# exits 0. Add one by appending a quoted command.
+TEST_STEPS = "tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
+
+# Builds everything first, then runs every flavour's tests and every step even when
+# an earlier one failed, and fails at the end if any did.
 test: deps-test
 	@$(MAKE) --no-print-directory release i386 asan fuzz-build
-	@status=0; \
-	tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan || status=1; \
-	tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS) || status=1; \
-	exit $$status
+	@tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan \
+	  -- $(TEST_STEPS)
 
 # --- make fuzz --------------------------------------------------------------
 

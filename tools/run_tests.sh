@@ -1,9 +1,10 @@
 #!/bin/bash
 # Runs the CTest suite of each given build directory (unit tests and end-to-end
-# transcripts), all of them even when one fails, and ends with one summary line
-# "total: P passed, F failed". Exit status 0 only when every test of every build passed.
+# transcripts), then each extra step (a shell command that passes when it exits 0,
+# counted as one test), all of them even when one fails, and ends with one summary
+# line "total: P passed, F failed". Exit status 0 only when everything passed.
 #
-#   tools/run_tests.sh JOBS TRANSCRIPT_TIMEOUT BUILD_DIR...
+#   tools/run_tests.sh JOBS TRANSCRIPT_TIMEOUT BUILD_DIR... [-- STEP...]
 #
 # A build directory whose name ends in "asan" gets three times the transcript
 # time limit (sanitizers slow the engine down).
@@ -19,7 +20,15 @@ status=0
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-for dir in "$@"; do
+dirs=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  dirs+=("$1")
+  shift
+done
+[ $# -gt 0 ] && shift
+steps=("$@")
+
+for dir in "${dirs[@]}"; do
   limit=$timeout
   case "$dir" in *asan) limit=$((timeout * 3)) ;; esac
   echo "== testing $dir"
@@ -37,6 +46,17 @@ for dir in "$@"; do
     status=1
     # A build whose tests could not run at all still counts as a failure.
     [ -n "$summary" ] && [ "$bad" -gt 0 ] || failed=$((failed + 1))
+  fi
+done
+
+for step in "${steps[@]}"; do
+  echo "== $step"
+  if bash -c "$step"; then
+    passed=$((passed + 1))
+  else
+    echo "== FAILED: $step"
+    failed=$((failed + 1))
+    status=1
   fi
 done
 
