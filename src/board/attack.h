@@ -81,3 +81,10 @@ inline bool squareAttacked(int square, int by) {
     const AttackEntry e = attackTable[square][k];
     return (e.bits & 6) && k + e.step == square;
 }
+
+// isInCheck(pos.side), remembered in pos.checkState until the Position changes.
+inline bool sideToMoveInCheck() {
+    if (pos.checkState < 0)
+        pos.checkState = static_cast<i8>(squareAttacked(kingSquare(pos.side), pos.side ^ 1));
+    return pos.checkState != 0;
+}

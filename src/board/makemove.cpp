@@ -4,46 +4,13 @@
 #include <cstring>
 
 #include "board/attack.h"
+#include "board/castle_moves.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "moves/move.h"
 #include "moves/movegen.h"
 
 namespace {
-
-// The rook's part of a castling move and the squares the king must not be
-// attacked on, indexed by the castling bit of the move's flags.
-struct CastleMove {
-    int kingFrom, cross1, cross2;
-    int rookFrom, rookTo;
-    u64 rookKey;
-};
-
-constexpr CastleMove castleMove(int colour, int kingFrom, int cross1, int cross2, int rookFrom, int rookTo) {
-    return {kingFrom, cross1,
-            cross2,   rookFrom,
-            rookTo,   zobristPiece(colour * 8 + ROOK, rookFrom) ^ zobristPiece(colour * 8 + ROOK, rookTo)};
-}
-
-constexpr CastleMove NO_CASTLE{};
-constexpr CastleMove CASTLE_MOVES[16] = {
-    NO_CASTLE,
-    castleMove(WHITE, 4, 5, 6, 7, 5),  // CASTLE_WK: f1, g1; rook h1-f1
-    castleMove(WHITE, 4, 3, 2, 0, 3),  // CASTLE_WQ: d1, c1; rook a1-d1
-    NO_CASTLE,
-    castleMove(BLACK, 116, 117, 118, 119, 117),  // CASTLE_BK: f8, g8; rook h8-f8
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    castleMove(BLACK, 116, 115, 114, 112, 115),  // CASTLE_BQ: d8, c8; rook a8-d8
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-    NO_CASTLE,
-};
 
 inline u64 bit(int sq) { return u64{1} << sq64(sq); }
 
@@ -74,10 +41,6 @@ constexpr const u8 (&CASTLE_KEEP)[128] = CASTLE_KEEP_TABLE.v;
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
 
-// Slider kind bit of a queen step d, indexed by d + 17: 1 diagonal, 2 straight.
-constexpr int LINE_KIND[35] = {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
-                               2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1};
-
 // After a move of colour s: is its king safe? A king move, an en-passant capture
 // (two squares emptied) and any move made in check get the full attack test.
 // Otherwise the king was safe before, the move emptied only `from` and the
@@ -105,11 +68,7 @@ bool makeMove(u32 m) {
     const int s = pos.side;
     const int k = s ^ 1;
 
-    int inCheck = pos.checkState;
-    if (inCheck < 0) {
-        inCheck = isInCheck(s);
-        pos.checkState = static_cast<i8>(inCheck);
-    }
+    const int inCheck = sideToMoveInCheck();
 
     u64 key = pos.hashKey;
     if (flags & MF_CASTLE) {

@@ -32,86 +32,116 @@ inline void add(ScoredMove* list, int& count, int from, int to, u32 flags = 0) {
 
 inline bool holds(int sq, int colour) { return (cell(sq) >> 3) == colour; }
 
-template <bool CAPTURES_ONLY>
-int generate(ScoredMove* list) {
-    const int side = pos.side;
-    const int enemy = pos.xside;
-    const int base = side * 8;
-    int count = 0;
+// The generators below write through a pointer to the next free entry, which
+// stays in a register: no count in memory, no call per move.
+inline ScoredMove* put(ScoredMove* out, int from, int to, u32 flags = 0) {
+    *out = {makeMoveWord(from, to, flags), 0};
+    return out + 1;
+}
 
-    // Pawns: two diagonal captures, then the push (and double step).
-    const int fwd = PAWN_PUSH[side][0];
-    const int* captureSteps = STEPS[base + PAWN];  // 15, 17 for White; -15, -17 for Black
-    const int promoRank = PROMOTION_RANK[side];
-    const int doubleRank = DOUBLE_STEP_RANK[side];
-    for (int s = listFirst(base + PAWN); s < 120; s = nodeNext(s)) {
+// Queen, rook, bishop and knight promotions, in that order (as addPromotions).
+inline ScoredMove* putPromotions(ScoredMove* out, int from, int to, u32 flags, u32 base) {
+    const u32 word = makeMoveWord(from, to, flags);
+    out[0] = {word | (base + QUEEN) << 24, 0};
+    out[1] = {word | (base + ROOK) << 24, 0};
+    out[2] = {word | (base + BISHOP) << 24, 0};
+    out[3] = {word | (base + KNIGHT) << 24, 0};
+    return out + 4;
+}
+
+// Every slider of one code along the steps of its kind, in STEPS order.
+template <bool CAPTURES_ONLY, int KIND>
+inline ScoredMove* slide(ScoredMove* out, const u8* board, int code, int enemy) {
+    constexpr int STEP_COUNT = KIND == BISHOP || KIND == ROOK ? 4 : 8;
+    for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
+        for (int i = 0; i < STEP_COUNT; ++i) {
+            const int d = STEPS[KIND][i];
+            int t = s + d;
+            for (; board[t] == EMPTY; t += d)
+                if (!CAPTURES_ONLY) out = put(out, s, t);
+            if ((board[t] >> 3) == enemy) out = put(out, s, t, MF_CAPTURE);
+        }
+    }
+    return out;
+}
+
+// Every knight or king of one code, its eight steps in STEPS order.
+template <bool CAPTURES_ONLY, int KIND>
+inline ScoredMove* jump(ScoredMove* out, const u8* board, int code, int enemy) {
+    for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
+        for (int i = 0; i < 8; ++i) {
+            const int t = s + STEPS[KIND][i];
+            const int c = board[t];
+            if (c == EMPTY) {
+                if (!CAPTURES_ONLY) out = put(out, s, t);
+            } else if ((c >> 3) == enemy) {
+                out = put(out, s, t, MF_CAPTURE);
+            }
+        }
+    }
+    return out;
+}
+
+// Pawns of the side: the two diagonal captures, then the push and double step.
+template <bool CAPTURES_ONLY, int SIDE>
+inline ScoredMove* pawnMoves(ScoredMove* out, const u8* board) {
+    constexpr int ENEMY = SIDE ^ 1;
+    constexpr u32 BASE = SIDE * 8;
+    constexpr int FWD = PAWN_PUSH[SIDE][0];
+    constexpr int LEFT = STEPS[BASE + PAWN][0];  // 15 for White, -15 for Black
+    constexpr int RIGHT = STEPS[BASE + PAWN][1];
+    constexpr int PROMO_RANK = PROMOTION_RANK[SIDE];
+    constexpr int DOUBLE_RANK = DOUBLE_STEP_RANK[SIDE];
+    for (int s = pos.links[listHead(BASE + PAWN)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
         const int r = s >> 4;
-        for (int i = 0; i < 2; ++i) {
-            const int t = s + captureSteps[i];
-            if (!holds(t, enemy)) continue;
-            if (r == promoRank)
-                addPromotions(list, count, s, t);
-            else
-                add(list, count, s, t, MF_CAPTURE);
+        if (r == PROMO_RANK) {
+            if ((board[s + LEFT] >> 3) == ENEMY)
+                out = putPromotions(out, s, s + LEFT, MF_PROMOTION | MF_CAPTURE, BASE);
+            if ((board[s + RIGHT] >> 3) == ENEMY)
+                out = putPromotions(out, s, s + RIGHT, MF_PROMOTION | MF_CAPTURE, BASE);
+            if (board[s + FWD] == EMPTY) out = putPromotions(out, s, s + FWD, MF_PROMOTION, BASE);
+            continue;
         }
-        const int t = s + fwd;
-        if (cell(t) != EMPTY) continue;
-        if (r == promoRank) {
-            addPromotions(list, count, s, t);
-        } else if (!CAPTURES_ONLY) {
-            add(list, count, s, t);
-            if (r == doubleRank && cell(t + fwd) == EMPTY) add(list, count, s, t + fwd);
-        }
+        if ((board[s + LEFT] >> 3) == ENEMY) out = put(out, s, s + LEFT, MF_CAPTURE);
+        if ((board[s + RIGHT] >> 3) == ENEMY) out = put(out, s, s + RIGHT, MF_CAPTURE);
+        if (CAPTURES_ONLY || board[s + FWD] != EMPTY) continue;
+        out = put(out, s, s + FWD);
+        if (r == DOUBLE_RANK && board[s + 2 * FWD] == EMPTY) out = put(out, s, s + 2 * FWD);
     }
+    return out;
+}
 
-    // Sliders: queens, rooks, bishops.
-    for (int kind : {QUEEN, ROOK, BISHOP}) {
-        const int* steps = STEPS[kind];
-        for (int s = listFirst(base + kind); s < 120; s = nodeNext(s)) {
-            for (int i = 0; steps[i] != 0; ++i) {
-                const int d = steps[i];
-                int t = s + d;
-                for (; cell(t) == EMPTY; t += d)
-                    if (!CAPTURES_ONLY) add(list, count, s, t);
-                if (holds(t, enemy)) add(list, count, s, t, MF_CAPTURE);
-            }
-        }
-    }
-
-    // Knights, then the king.
-    for (int kind : {KNIGHT, KING}) {
-        const int* steps = STEPS[kind];
-        for (int s = listFirst(base + kind); s < 120; s = nodeNext(s)) {
-            for (int i = 0; i < 8; ++i) {
-                const int t = s + steps[i];
-                const int c = cell(t);
-                if (c == EMPTY) {
-                    if (!CAPTURES_ONLY) add(list, count, s, t);
-                } else if ((c >> 3) == enemy) {
-                    add(list, count, s, t, MF_CAPTURE);
-                }
-            }
-        }
-    }
+template <bool CAPTURES_ONLY, int SIDE>
+int generate(ScoredMove* const list) {
+    constexpr int ENEMY = SIDE ^ 1;
+    constexpr int BASE = SIDE * 8;
+    const u8* const board = pos.board + BOARD_OFFSET;  // board[sq] is cell(sq)
+    ScoredMove* out = pawnMoves<CAPTURES_ONLY, SIDE>(list, board);
+    out = slide<CAPTURES_ONLY, QUEEN>(out, board, BASE + QUEEN, ENEMY);
+    out = slide<CAPTURES_ONLY, ROOK>(out, board, BASE + ROOK, ENEMY);
+    out = slide<CAPTURES_ONLY, BISHOP>(out, board, BASE + BISHOP, ENEMY);
+    out = jump<CAPTURES_ONLY, KNIGHT>(out, board, BASE + KNIGHT, ENEMY);
+    out = jump<CAPTURES_ONLY, KING>(out, board, BASE + KING, ENEMY);
 
     // Castling on rights, empty squares and a rook in the corner.
     if (!CAPTURES_ONLY && pos.castle != 0) {
-        for (const CastleRule& rule : CASTLE_RULES[side]) {
-            if (!(pos.castle & rule.right) || cell(rule.rookSq) != rule.rook) continue;
+        for (const CastleRule& rule : CASTLE_RULES[SIDE]) {
+            if (!(pos.castle & rule.right) || board[rule.rookSq] != rule.rook) continue;
             bool clear = true;
-            for (int i = 0; i < rule.emptyCount; ++i) clear &= cell(rule.empty[i]) == EMPTY;
-            if (clear) add(list, count, rule.from, rule.to, MF_CASTLE | rule.right);
+            for (int i = 0; i < rule.emptyCount; ++i) clear &= board[rule.empty[i]] == EMPTY;
+            if (clear) out = put(out, rule.from, rule.to, MF_CASTLE | rule.right);
         }
     }
 
     // En passant: a pawn of the side diagonally behind the square.
     if (pos.epSquare != 0) {
         const int ep = pos.epSquare;
-        const int* steps = STEPS[enemy * 8 + PAWN];
-        for (int i = 0; i < 2; ++i)
-            if (cell(ep + steps[i]) == base + PAWN) addEnPassant(list, count, ep + steps[i], ep);
+        for (int i = 0; i < 2; ++i) {
+            const int from = ep + STEPS[ENEMY * 8 + PAWN][i];
+            if (board[from] == BASE + PAWN) out = put(out, from, ep, MF_CAPTURE | MF_EN_PASSANT);
+        }
     }
-    return count;
+    return static_cast<int>(out - list);
 }
 
 // Between the checker u and the king f, on the ray from u.
@@ -138,9 +168,13 @@ inline void evadeWith(ScoredMove* list, int& count, int code, int mask, int u, i
 
 }  // namespace
 
-int generateMoves(ScoredMove* list) { return generate<false>(list); }
+int generateMoves(ScoredMove* list) {
+    return pos.side == WHITE ? generate<false, WHITE>(list) : generate<false, BLACK>(list);
+}
 
-int generateCaptures(ScoredMove* list) { return generate<true>(list); }
+int generateCaptures(ScoredMove* list) {
+    return pos.side == WHITE ? generate<true, WHITE>(list) : generate<true, BLACK>(list);
+}
 
 bool isLegalAfter(int from, int to, int kingSq, int byColour) {
     const u8 mover = cell(from);

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "board/accept.h"
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
 
@@ -22,6 +24,20 @@ namespace {
 using ull = unsigned long long;
 
 PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(PERFT_HASH_ENTRIES); }
+
+// The key the Position will most likely have after the move (castling and the
+// rights it changes, and en passant, are left out): enough to fetch the
+// child's table entry into the cache while the previous child is counted.
+inline u64 likelyKeyAfter(u32 m) {
+    const int from = moveFrom(m);
+    const int to = moveTo(m);
+    const int p = cell(from);
+    const int landing = movePromoted(m) != 0 ? movePromoted(m) : p;
+    u64 key = pos.hashKey ^ zobristSide(BLACK) ^ zobristEp(pos.epSquare) ^ zobristPiece(p, from) ^
+              zobristPiece(landing, to) ^ zobristPiece(cell(to) & 15, to);
+    if ((p & 7) == PAWN && (from ^ to) == 32) key ^= zobristEp((from + to) >> 1);
+    return key;
+}
 
 // The pawn bitboards must describe the pawn lists; anything else is a broken engine.
 void checkPawnBits() {
@@ -99,14 +115,7 @@ void perftHashStore(int depth, u64 count) {
 
 int countLegalMoves(ScoredMove* list) {
     ScoredMove moves[MAX_MOVES];
-    const int count = generateMoves(moves);
-    int legal = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!makeMove(moves[i].move)) continue;
-        unmakeMove();
-        list[legal++] = moves[i];
-    }
-    return legal;
+    return keepAcceptedMoves(moves, generateMoves(moves), list);
 }
 
 u64 perftHashed(int depth) {
@@ -116,12 +125,22 @@ u64 perftHashed(int depth) {
     checkPawnBits();
 
     ScoredMove list[MAX_MOVES];
-    const int count = isInCheck(pos.side) ? checkedEvasions(list) : generateMoves(list);
+    const int count = sideToMoveInCheck() ? checkedEvasions(list) : generateMoves(list);
     u64 sum = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!makeMove(list[i].move)) continue;
-        sum += depth == 1 ? 1 : perftHashed(depth - 1);
-        unmakeMove();
+    if (depth == 1) {
+        // The leaves only need counting: test each move without playing it.
+        sum = static_cast<u64>(countAcceptedMoves(list, count));
+    } else {
+        // Written out here: g++ drops a prefetch wrapped in a function of its own.
+        if (perftHash != nullptr)
+            for (int i = 0; i < count; ++i)
+                __builtin_prefetch(perftHash +
+                                   likelyKeyAfter(list[i].move) % static_cast<u64>(PERFT_HASH_ENTRIES));
+        for (int i = 0; i < count; ++i) {
+            if (!makeMove(list[i].move)) continue;
+            sum += perftHashed(depth - 1);
+            unmakeMove();
+        }
     }
     perftHashStore(depth, sum);
     return sum;
