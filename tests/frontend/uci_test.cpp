@@ -1,13 +1,18 @@
 #include "frontend/uci.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "frontend/book.h"
 #include "frontend/front_fixture.h"
 #include "moves/notation.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -185,6 +190,104 @@ TEST_F(UciTest, EveryGoNamesALegalMove) {
             EXPECT_EQ(fen(), f);
         }
     }
+}
+
+std::string runLine(const char* line) {
+    captureOutput();
+    uciCommand(line);
+    return capturedOutput();
+}
+
+TEST_F(UciTest, LinesBetweenSearches) {
+    EXPECT_EQ(runLine("isready\n"), "readyok\n");
+    EXPECT_EQ(runLine("isready"), "readyok\n");
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(runLine("ucinewgame\n"), "");
+    EXPECT_EQ(fen(), START_FEN);
+    EXPECT_EQ(runLine("position startpos moves e2e4\n"), "");
+    EXPECT_EQ(fen(), fenAfter("e2e4"));
+    EXPECT_EQ(runLine("stop\n"), "");
+    EXPECT_TRUE(ss.stop);
+    // Lines the loop does not know get no reply and change nothing.
+    for (const char* line : {"uci\n", "debug on\n", "register later\n", "setoption name Ponder value true\n",
+                             "hello\n", "\n", "", "ponderhit\n"}) {
+        EXPECT_EQ(runLine(line), "") << line;
+        EXPECT_EQ(fen(), fenAfter("e2e4")) << line;
+    }
+}
+
+TEST_F(UciTest, HashOptions) {
+    constexpr i64 MB = 1048576;
+    struct OptionCase {
+        const char* line;
+        i64 hashBytes;
+        i64 pawnBytes;
+    };
+    const OptionCase cases[] = {
+        {"setoption name Hash value 64\n", 64 * MB, 16 * MB},
+        {"setoption name Hash value 1\n", 8 * MB, 16 * MB},
+        {"setoption name Hash value 99999999999\n", 1024 * MB, 16 * MB},
+        {"setoption name Hash value\n", 8 * MB, 16 * MB},
+        {"setoption name Hash value 32", 32 * MB, 16 * MB},
+        {"setoption name PawnHash value 500\n", 32 * MB, 128 * MB},
+        {"setoption name PawnHash value -7\n", 32 * MB, 8 * MB},
+        {"setoption name PawnHash value 16\n", 32 * MB, 16 * MB},
+    };
+    for (const OptionCase& c : cases) {
+        EXPECT_EQ(runLine(c.line), "") << c.line;
+        EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
+        EXPECT_EQ(settings.pawnHashBytes, c.pawnBytes) << c.line;
+    }
+}
+
+TEST_F(UciTest, ResetTimerOnPonderhitOption) {
+    runLine("setoption name Reset Timer On Ponderhit value true\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    runLine("setoption name Reset Timer On Ponderhit value maybe\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    runLine("setoption name Reset Timer On Ponderhit value false\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    // The name at the very end of a line reads past nothing.
+    runLine("Reset Timer On Ponderhit");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+}
+
+// Writes one big-endian value of the given width.
+void putBE(std::FILE* f, u64 v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+}
+
+TEST_F(UciTest, OwnBookOptionClosesAndOpensTheBook) {
+    char dir[] = "/tmp/quolm-uci-book-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char* old = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir), 0);
+    ASSERT_TRUE(setPosition(START_FEN));
+    {
+        // One entry: the start position answers e2e4.
+        std::FILE* f = std::fopen("book.bin", "wb");
+        ASSERT_NE(f, nullptr);
+        putBE(f, bookKey(), 8);
+        putBE(f, (1 << 9) | (4 << 6) | (3 << 3) | 4, 2);
+        putBE(f, 1, 2);
+        putBE(f, 0, 4);
+        std::fclose(f);
+    }
+    runLine("setoption name OwnBook value false\n");
+    EXPECT_EQ(settings.bookEnabled, 0);
+    runLine("setoption name OwnBook value true\n");
+    EXPECT_EQ(settings.bookEnabled, 1);
+    // A book move is answered at once, without a ponder move.
+    EXPECT_EQ(runLine("go depth 5\n"), "bestmove e2e4 \n");
+    EXPECT_EQ(fen(), START_FEN);
+    runLine("setoption name OwnBook value false\n");
+    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_NE(runLine("go depth 1\n").find("info"), std::string::npos);
+
+    std::remove("book.bin");
+    EXPECT_EQ(chdir(old), 0);
+    std::free(old);
+    rmdir(dir);
 }
 
 }  // namespace
