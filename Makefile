@@ -23,11 +23,15 @@ FUZZ_TEST_SECONDS ?= 25
 FUZZ_TARGETS ?=
 
 CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
-CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release
+# The engine is optimised as the build type says; the unit-test code itself is
+# compiled with less (it is mostly gtest templates and dominates the build time).
+CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
+  -DQUOLM_TEST_OPTIMIZATION=-O1
 CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
-  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON
+  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON \
+  -DQUOLM_TEST_OPTIMIZATION=-O1
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
-  -DQUOLM_SANITIZE=ON
+  -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
 
 # Sub-builds get their own job count; the parent make's flags must not leak into them.
