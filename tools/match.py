@@ -18,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -135,41 +136,10 @@ class Match:
         slots = {1: None, 2: None}
         starts = {1: 0, 2: 0}
         try:
-            while True:
-                try:
-                    index = self.jobs.get_nowait()
-                except queue.Empty:
-                    break
-                for slot in (1, 2):
-                    eng = slots[slot]
-                    if eng is not None and (eng.retired or not eng.alive() or getattr(eng, "hung", False)):
-                        arb.check_stderr(eng)
-                        arb.retire(eng)
-                        eng = slots[slot] = None
-                    if eng is None:
-                        starts[slot] += 1
-                        label = "engine%d.w%d.%d" % (slot, wid, starts[slot])
-                        eng = slots[slot] = arb.launch(self.specs[slot], label, args.ponder)
-                        if eng is not None:
-                            eng.slot = slot
-                            with self.lock:
-                                self.instances.append(eng)
-                if slots[1] is None or slots[2] is None:
-                    with self.lock:
-                        self.unplayed += 1
-                    if max(starts.values()) > 3:
-                        self.say("worker %d: an engine does not start; giving up" % wid)
-                        break
-                    continue
-                one_white = index % 2 == 0
-                engines = {"w": slots[1], "b": slots[2]} if one_white else {"w": slots[2], "b": slots[1]}
-                opening = self.opening_for(referee, index)
-                record = arb.play(index + 1, engines, opening.fen, opening.moves, 1 if one_white else 2)
-                for eng in engines.values():
-                    rss = eng.rss_kb()
-                    if rss is not None:
-                        eng.rss_samples.append((index + 1, rss))
-                self.finish(record)
+            self.play_jobs(wid, arb, referee, slots, starts)
+        except Exception as exc:  # the tool's own failure must not pass as a clean match
+            arb.faults.append(Fault("internal", "match.py", arb.round, arb.ply,
+                                    "%s: %s" % (type(exc).__name__, exc), traceback.format_exc()))
         finally:
             for eng in slots.values():
                 if eng is not None and not eng.retired:
@@ -183,6 +153,42 @@ class Match:
                 log.close()
             with self.lock:
                 self.faults.extend(arb.faults)
+
+    def play_jobs(self, wid, arb, referee, slots, starts):
+        args = self.args
+        while True:
+            try:
+                index = self.jobs.get_nowait()
+            except queue.Empty:
+                break
+            for slot in (1, 2):
+                eng = slots[slot]
+                if eng is not None and (eng.retired or not eng.alive() or getattr(eng, "hung", False)):
+                    arb.check_stderr(eng)
+                    arb.retire(eng)
+                    eng = slots[slot] = None
+                if eng is None:
+                    starts[slot] += 1
+                    label = "engine%d.w%d.%d" % (slot, wid, starts[slot])
+                    eng = slots[slot] = arb.launch(self.specs[slot], label, args.ponder)
+                    if eng is not None:
+                        eng.slot = slot
+                        with self.lock:
+                            self.instances.append(eng)
+            if slots[1] is None or slots[2] is None:
+                if max(starts.values()) > 3:
+                    self.say("worker %d: an engine does not start; giving up" % wid)
+                    break
+                continue
+            one_white = index % 2 == 0
+            engines = {"w": slots[1], "b": slots[2]} if one_white else {"w": slots[2], "b": slots[1]}
+            opening = self.opening_for(referee, index)
+            record = arb.play(index + 1, engines, opening.fen, opening.moves, 1 if one_white else 2)
+            for eng in engines.values():
+                rss = eng.rss_kb()
+                if rss is not None:
+                    eng.rss_samples.append((index + 1, rss))
+            self.finish(record)
 
     def finish(self, record):
         with self.lock:
@@ -204,11 +210,19 @@ class Match:
             finally:
                 referee.close()
         started = time.monotonic()
-        threads = [threading.Thread(target=self.worker, args=(w,)) for w in range(min(args.concurrency, args.games))]
+        threads = [threading.Thread(target=self.worker, args=(w,), daemon=True)
+                   for w in range(min(args.concurrency, args.games))]
         for t in threads:
             t.start()
-        for t in threads:
-            t.join()
+        try:
+            for t in threads:
+                while t.is_alive():
+                    t.join(0.5)
+        except KeyboardInterrupt:
+            for eng in list(self.instances):
+                eng.kill()
+            print("\ninterrupted after %d games" % len(self.records))
+            raise SystemExit(130)
         self.elapsed = time.monotonic() - started
         if self.pgn_file:
             self.pgn_file.close()
@@ -249,8 +263,9 @@ class Match:
         print("")
         print("Match: %s vs %s, %d games at %s%s in %.1fs"
               % (name1, name2, len(self.records), args.tc.text, ", pondering" if args.ponder else "", self.elapsed))
+        self.unplayed = args.games - len(self.records)
         if self.unplayed:
-            print("Games not played (engine failed to start): %d" % self.unplayed)
+            print("Games not played (an engine failed to start): %d" % self.unplayed)
         if played:
             print("Score of %s: +%d -%d =%d  %.1f/%d (%.1f%%)"
                   % (name1, wins, losses, draws, wins + draws / 2.0, played, 100.0 * (wins + draws / 2.0) / played))

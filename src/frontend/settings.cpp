@@ -22,4 +22,5 @@ EngineSettings settings = {
     .aspirationWindow = 20,
     .resetTimerOnPonderhit = 0,
     .bookEnabled = 0,
+    .waitForStop = 0,
 };

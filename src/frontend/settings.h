@@ -18,6 +18,9 @@ struct EngineSettings {
     i32 aspirationWindow;
     u8 resetTimerOnPonderhit;
     u8 bookEnabled;
+    // The UCI "go" asked for "ponder" or "infinite": a search that ends by itself
+    // before "stop" (or "ponderhit") holds its "bestmove" until one arrives.
+    u8 waitForStop;
 };
 
 extern EngineSettings settings;

@@ -145,6 +145,7 @@ void uciGo(const char* args) {
     if (std::strstr(args, "depth") != nullptr) {
         goField(args, "depth", settings.maxDepth);
         settings.noTimeLimit = 1;
+        settings.waitForStop = 0;
         think();
         return;
     }
@@ -152,6 +153,7 @@ void uciGo(const char* args) {
     settings.fixedTime = 0;
     const GoClock clock = readGoClock(args, pos.side);
     settings.noTimeLimit = (ponder || infinite) ? 1 : 0;
+    settings.waitForStop = settings.noTimeLimit;
 
     const TimeLimits limits = uciTimeLimits(clock, settings.timeTargetMs);
     settings.timeBudgetMs = limits.budgetMs;

@@ -2,6 +2,14 @@
 #pragma once
 #include "board/types.h"
 
+// Depth in plies of every bench search.
+constexpr int BENCH_DEPTH = 7;
+// Number of built-in bench positions.
+extern const int BENCH_POSITION_COUNT;
+// The built-in positions as FEN texts.
+extern const char* const BENCH_POSITIONS[];
+
 // Clears the tables, searches every built-in position and prints "N nodes M nps".
-// Returns N, the node count that is the engine's signature.
+// Returns N, the node count that is the engine's signature. The game position,
+// the settings and the killers are as before; the hash tables are left cleared.
 u64 runBench();

@@ -1,6 +1,8 @@
 // The transposition table: 64-byte buckets of four 16-byte entries.
 #pragma once
+#include "board/position.h"
 #include "board/types.h"
+#include "frontend/settings.h"
 
 constexpr int BOUND_UPPER = 0;
 constexpr int BOUND_LOWER = 1;
@@ -17,8 +19,9 @@ struct TTEntry {
 extern TTEntry* ttTable;
 extern int ttGeneration;
 
-// Clamps to 8..1024 MB. Never leaves the table null once one was had: when the
-// size can't be had it falls back to smaller sizes, then keeps the old table.
+// Clamps to 8..1024 MB and rounds down to a power of two. Never leaves the table
+// null once one was had: when the size can't be had it falls back to halves down
+// to 8 MB, then keeps the old table and returns false.
 bool ttAllocate(int megabytes);
 void ttFree();
 void ttClear();
@@ -26,4 +29,15 @@ void ttStore(int depth, int score, int bound, u32 move);
 const TTEntry* ttFind();
 u32 ttBestMove();
 void ttNewSearch();
+// Stores per thousand entries, at most 1000.
 double ttHashfull();
+
+// Starts loading the bucket of the current position into the cache, so that the
+// probe that follows soon finds it there.
+inline void ttPrefetch() {
+    if (ttTable != nullptr)
+        __builtin_prefetch(ttTable +
+                           static_cast<std::size_t>(pos.hashKey & static_cast<u64>(settings.hashEntryMask)));
+}
+// The same, rounded to an integer in integer arithmetic (so both builds print the same).
+int ttHashfullPermill();

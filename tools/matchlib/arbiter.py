@@ -406,7 +406,9 @@ class Arbiter:
             text += " moves " + " ".join(moves)
         return text
 
-    def clock_text(self, clock):
+    def clock_text(self, clock, moves_left):
+        """The clock fields of a go command; moves_left is the number of moves
+        the searching side has until the next time control (0: none)."""
         tc = self.cfg.tc
         if tc.movetime_ms:
             return "movetime %d" % tc.movetime_ms
@@ -414,7 +416,13 @@ class Arbiter:
         if tc.inc:
             ms = int(round(tc.inc * 1000))
             text += " winc %d binc %d" % (ms, ms)
+        if moves_left:
+            text += " movestogo %d" % moves_left
         return text
+
+    def moves_left(self, made, side):
+        moves = self.cfg.tc.moves
+        return moves - made[side] % moves if moves else 0
 
     def run(self, record, engines, start_fen, opening):
         cfg = self.cfg
@@ -462,7 +470,7 @@ class Arbiter:
                         self.early_bestmove(eng)
                     self.check_stopped(eng)
                 eng.send(cmd)
-                go_line = "go " + self.clock_text(clock)
+                go_line = "go " + self.clock_text(clock, self.moves_left(made, side))
                 t0 = eng.send(go_line)
                 eng.go_line = go_line
                 eng.state = "search"
@@ -476,7 +484,7 @@ class Arbiter:
             eng.last_pv = None
 
             if pending_ponder is not None:
-                self.start_ponder(pending_ponder, start_fen, moves, clock)
+                self.start_ponder(pending_ponder, start_fen, moves, clock, made)
                 pending_ponder = None
 
             if tc.movetime_ms:
@@ -571,13 +579,14 @@ class Arbiter:
         self.fault("protocol", eng, "bestmove while pondering, before ponderhit or stop: %r"
                    % eng.bestmove_line, eng.recent())
 
-    def start_ponder(self, pending, start_fen, moves, clock):
+    def start_ponder(self, pending, start_fen, moves, clock, made):
         eng, ponder, fen = pending
         target = self.referee.query(fen, [ponder])
         if not target.legal and not self.cfg.ponder_terminal:
             return
         eng.send(self.position_command(start_fen, moves + [ponder]))
-        eng.go_line = "go ponder " + self.clock_text(clock)
+        own_side = OTHER[chessrules.side_to_move(fen)]
+        eng.go_line = "go ponder " + self.clock_text(clock, self.moves_left(made, own_side))
         eng.send(eng.go_line)
         eng.state = "ponder"
         eng.ponder_move = ponder

@@ -1,0 +1,33 @@
+#include "search/legal_move.h"
+
+#include "board/makemove.h"
+#include "moves/movegen.h"
+
+u32 generatedMatch(u32 m) {
+    if (m == 0) return 0;
+    ScoredMove list[MAX_MOVES];
+    const int n = generateMoves(list);
+    for (int i = 0; i < n; ++i)
+        if ((list[i].move & MOVE_SQUARES_AND_PROMOTION) == (m & MOVE_SQUARES_AND_PROMOTION))
+            return list[i].move;
+    return 0;
+}
+
+u32 legalMatch(u32 m) {
+    const u32 g = generatedMatch(m);
+    if (g == 0 || !makeMove(g)) return 0;
+    unmakeMove();
+    return g;
+}
+
+u32 firstLegalMove() {
+    ScoredMove list[MAX_MOVES];
+    const int n = generateMoves(list);
+    for (int i = 0; i < n; ++i) {
+        if (makeMove(list[i].move)) {
+            unmakeMove();
+            return list[i].move;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "search/report_format.h"
+
+#include <cstdio>
+
+#include "search/search_state.h"
+
+int formatHundredths(i64 hundredths, char* buffer) {
+    const bool negative = hundredths < 0;
+    const u64 a = negative ? static_cast<u64>(-hundredths) : static_cast<u64>(hundredths);
+    return std::snprintf(buffer, PAWNS_TEXT_SIZE, "%s%llu.%02llu", negative ? "-" : "",
+                         static_cast<unsigned long long>(a / 100), static_cast<unsigned long long>(a % 100));
+}
+
+int formatPawns(int centipawns, char* buffer) { return formatHundredths(centipawns, buffer); }
+
+int mateInMoves(int score) { return score > 0 ? (MATE_SCORE + 1 - score) / 2 : (-score - MATE_SCORE) / 2; }
+
+int decimalLength(u64 n) {
+    int len = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++len;
+    }
+    return len;
+}

@@ -1,0 +1,175 @@
+#include "search/think.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/attack.h"
+#include "board/makemove.h"
+#include "board/position.h"
+#include "frontend/book.h"
+#include "frontend/settings.h"
+#include "search/clock.h"
+#include "search/legal_move.h"
+#include "search/move_output.h"
+#include "search/report_format.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace {
+
+// The speed line of a console search: thousands of nodes per second and seconds.
+void printSpeed(i32 startMs, u64 totalNodes) {
+    const i32 ms = elapsedMs(startMs);
+    if (ms <= 0) return;
+    const u64 kilonodes = totalNodes / 1000;
+    const u64 speed = kilonodes * 1000 / static_cast<u64>(ms);
+    if (speed == 0) return;
+    char seconds[PAWNS_TEXT_SIZE];
+    formatHundredths((static_cast<i64>(ms) + 5) / 10, seconds);
+    std::printf("   %llu Kn/s,  %s sec\n", static_cast<unsigned long long>(speed), seconds);
+}
+
+// The move to report: the search's best move if it is a real move of the root
+// position, else the first legal one (a search stopped before its first root move
+// completed may hold a stale table move there). 0 when there is no legal move.
+u32 reportedMove() {
+    const u32 best = legalMatch(ss.pv[0][0]);
+    return best != 0 ? best : firstLegalMove();
+}
+
+// The reply to offer for pondering after best: the PV's second move, or the table's
+// move of the position after best, and only a legal one.
+u32 ponderMove(u32 best) {
+    if (!makeMove(best)) return 0;
+    u32 p = 0;
+    if (ss.pv[0][0] == best && ss.pv[0][1] != 0) p = legalMatch(ss.pv[0][1]);
+    if (p == 0) p = legalMatch(ttBestMove());
+    unmakeMove();
+    return p;
+}
+
+void reportUci(u32 best) {
+    waitForStop();
+    if (best == 0) {
+        std::fputs("bestmove 0000\n", stdout);
+        return;
+    }
+    std::fputs("bestmove ", stdout);
+    printMove(best);
+    const u32 p = ponderMove(best);
+    if (p != 0) {
+        std::fputs("ponder ", stdout);
+        printMove(p);
+    }
+    std::fputs("\n", stdout);
+}
+
+void reportConsole(u32 best, int score) {
+    if (best == 0) {
+        // No legal move: nothing is played.
+        if (isInCheck(pos.side))
+            std::fputs("\nreceives mate in 0.\n\n", stdout);
+        else
+            std::fputs("\nstalemate.\n\n", stdout);
+        return;
+    }
+    playMoveIfLegal(best);
+    std::fputs("\nmove ", stdout);
+    printMove(best);
+    std::fputs("\n\n", stdout);
+    const int a = score < 0 ? -score : score;
+    if (a < MATE_BOUND) return;
+    if (a == MATE_SCORE - 1)
+        std::fputs("\ncheckmate.\n\n", stdout);
+    else if (score > 0)
+        std::printf("\ngives mate in %d.\n\n", (MATE_SCORE + 1 - score) / 2);
+    else
+        std::printf("\nreceives mate in %d.\n\n", (score + MATE_SCORE) / 2);
+}
+
+}  // namespace
+
+int iterationLimit(int maxDepth) {
+    if (maxDepth == 0) return 50;
+    if (maxDepth < 0) return 1;
+    return maxDepth > MAX_ITERATIONS ? MAX_ITERATIONS : maxDepth;
+}
+
+void prepareSearch() {
+    ss.nodes = 0;
+    ss.stop = false;
+    std::memset(ss.pv, 0, sizeof ss.pv);
+    std::memset(ss.pvLength, 0, sizeof ss.pvLength);
+    std::memset(ss.historyScore, 0, sizeof ss.historyScore);
+    ttNewSearch();
+}
+
+int runIterations(int depthLimit, u64& totalNodes) {
+    const bool uci = settings.uciMode == 1;
+    int alpha = -INFINITE_SCORE;
+    int beta = INFINITE_SCORE;
+    int depth = ONE_PLY;
+    int score = 0;
+    for (int iteration = 1; iteration <= depthLimit; ++iteration) {
+        if (!uci) {
+            totalNodes += ss.nodes;
+            ss.nodes = 0;
+        }
+        score = rootSearch(alpha, beta, depth);
+        if (ss.stop) break;
+        if (score <= alpha || score >= beta) {
+            score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
+            if (ss.stop) break;
+        }
+        if (iteration > 7 && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
+            elapsedMs(settings.searchStartMs) > static_cast<i64>(settings.timeTargetMs) * 80 / 128)
+            break;
+        alpha = score - settings.aspirationWindow;
+        beta = score + settings.aspirationWindow;
+        if (alpha <= -INFINITE_SCORE) alpha = -INFINITE_SCORE;
+        if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
+        depth += ONE_PLY;
+    }
+    if (!uci) totalNodes += ss.nodes;
+    return score;
+}
+
+void think() {
+    const i32 startMs = nowMs();
+    u64 totalNodes = 0;
+    const int depthLimit = iterationLimit(settings.maxDepth);
+    prepareSearch();
+    settings.searchStartMs = nowMs();
+    const bool uci = settings.uciMode == 1;
+
+    if (settings.bookEnabled) {
+        u32 m = 0;
+        if (bookProbe(m)) {
+            if (uci) {
+                if (makeMove(m)) {
+                    unmakeMove();
+                    waitForStop();
+                    std::fputs("bestmove ", stdout);
+                    printMove(m);
+                    std::fputs("\n", stdout);
+                    return;
+                }
+            } else if (playMoveIfLegal(m)) {
+                std::fputs("\nmove ", stdout);
+                printMove(m);
+                std::fputs("\n\n", stdout);
+                return;
+            }
+        }
+    }
+
+    const int score = runIterations(depthLimit, totalNodes);
+    const u32 best = reportedMove();
+    if (uci) {
+        reportUci(best);
+        return;
+    }
+    printSpeed(startMs, totalNodes);
+    reportConsole(best, score);
+}

@@ -1,0 +1,132 @@
+#include "search/tt.h"
+
+#include "board/position.h"
+#include "eval/aligned_block.h"
+#include "frontend/settings.h"
+#include "search/search_state.h"
+
+static_assert(sizeof(TTEntry) == 16, "a bucket of four entries must fill one 64-byte line");
+
+TTEntry* ttTable = nullptr;
+int ttGeneration = 1;
+
+namespace {
+
+constexpr int TT_MIN_MB = 8;
+constexpr int TT_MAX_MB = 1024;
+constexpr i64 MB = 1048576;
+
+// The largest power of two at or below n (n >= 1).
+int powerOfTwoBelow(int n) {
+    int p = 1;
+    while (p <= n / 2) p *= 2;
+    return p;
+}
+
+inline TTEntry* bucketOf(u64 key) {
+    return ttTable + static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask));
+}
+
+}  // namespace
+
+bool ttAllocate(int megabytes) {
+    if (megabytes < TT_MIN_MB) megabytes = TT_MIN_MB;
+    if (megabytes > TT_MAX_MB) megabytes = TT_MAX_MB;
+    // Only power-of-two sizes let the mask reach every bucket.
+    int mb = powerOfTwoBelow(megabytes);
+    // Take the new block before the old one goes, so the table is never missing.
+    void* block = nullptr;
+    for (;;) {
+        block = alignedAlloc(static_cast<std::size_t>(mb * MB));
+        if (block != nullptr || mb <= TT_MIN_MB) break;
+        mb /= 2;
+    }
+    if (block == nullptr) return false;
+    ttFree();
+    ttTable = static_cast<TTEntry*>(block);
+    settings.hashBytes = mb * MB;
+    settings.hashEntryMask = (settings.hashBytes / 64 - 1) * 4;
+    ttClear();
+    ttGeneration = 1;
+    return true;
+}
+
+void ttFree() {
+    alignedRelease(ttTable);
+    ttTable = nullptr;
+}
+
+void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(settings.hashBytes)); }
+
+void ttStore(int depth, int score, int bound, u32 move) {
+    if (ttTable == nullptr) return;
+    const u64 key = pos.hashKey;
+    TTEntry* bucket = bucketOf(key);
+    TTEntry* target = nullptr;
+    TTEntry* stale = nullptr;
+    int staleDepth = 256;
+    for (int i = 0; i < 4; ++i) {
+        TTEntry* e = bucket + i;
+        if (e->key == key) {
+            target = e;
+            break;
+        }
+        if ((e->flags >> 4) != ttGeneration && e->depth < staleDepth) {
+            stale = e;
+            staleDepth = e->depth;
+        }
+    }
+    if (target == nullptr) {
+        if (stale != nullptr) {
+            target = stale;
+        } else {
+            target = bucket;
+            for (int i = 1; i < 4; ++i)
+                if (bucket[i].depth < target->depth) target = bucket + i;
+        }
+    }
+    target->depth = static_cast<u8>(depth);
+    target->flags = static_cast<u8>(ttGeneration * 16 + bound);
+    target->score = static_cast<i16>(score);
+    if (move != 0) target->move = move;
+    target->key = key;
+    ++ss.ttStores;
+}
+
+const TTEntry* ttFind() {
+    if (ttTable == nullptr) return nullptr;
+    const u64 key = pos.hashKey;
+    const TTEntry* bucket = bucketOf(key);
+    for (int i = 0; i < 4; ++i)
+        if (bucket[i].key == key) return bucket + i;
+    return nullptr;
+}
+
+u32 ttBestMove() {
+    const TTEntry* e = ttFind();
+    return e != nullptr ? e->move : 0;
+}
+
+void ttNewSearch() {
+    ss.ttStores = 0;
+    ttGeneration = ttGeneration == 15 ? 1 : ttGeneration + 1;
+}
+
+double ttHashfull() {
+    if (settings.hashEntryMask <= 0) return 0.0;
+    const double h = static_cast<double>(ss.ttStores) * 1000.0 / static_cast<double>(settings.hashEntryMask);
+    return h > 1000.0 ? 1000.0 : h;
+}
+
+int ttHashfullPermill() {
+    const i64 d = settings.hashEntryMask;
+    if (d <= 0) return 0;
+    // Rounded to the nearest integer, halves to even, as "%.0f" would print the quotient.
+    if (ss.ttStores >= static_cast<u64>(d)) return 1000;
+    const u64 n2 = ss.ttStores * 2000;
+    const u64 q = n2 / static_cast<u64>(d);  // twice the quotient, truncated
+    const u64 exact = n2 % static_cast<u64>(d) == 0;
+    u64 r = (q + 1) / 2;
+    if (exact && (q & 1) != 0 && (r & 1) != 0) r -= 1;  // a tie goes to the even neighbour
+    return r > 1000 ? 1000 : static_cast<int>(r);
+}

@@ -1,0 +1,47 @@
+#include "search/bench.h"
+
+#include "search_setup.h"
+
+namespace {
+
+using Bench = SearchTest;
+
+TEST_F(Bench, EveryPositionIsAccepted) {
+    EXPECT_GE(BENCH_POSITION_COUNT, 40);
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i)
+        EXPECT_TRUE(setPosition(BENCH_POSITIONS[i])) << BENCH_POSITIONS[i];
+}
+
+TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
+    load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    ASSERT_TRUE(makeMove(mv("f1b5")));
+    const u64 key = pos.hashKey;
+    settings.maxDepth = 5;
+    settings.noTimeLimit = 0;
+    settings.timeBudgetMs = 1;  // the bench runs without a time limit regardless
+    settings.uciMode = 0;
+    ss.killer1[3] = 0x4321;
+    u64 first = 0;
+    const std::string out = captureOutput([&] { first = runBench(); });
+    std::vector<std::string> parts;
+    ASSERT_TRUE(matchPattern(out.c_str(), "# nodes # nps\n", parts)) << out;
+    EXPECT_EQ(parts[0], std::to_string(first));
+    EXPECT_GT(first, 100000u);
+
+    // The game and the settings are as before.
+    EXPECT_EQ(pos.hashKey, key);
+    EXPECT_EQ(pos.histCount, 1);
+    EXPECT_EQ(settings.maxDepth, 5);
+    EXPECT_EQ(settings.timeBudgetMs, 1);
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(ss.killer1[3], 0x4321u);
+
+    ASSERT_TRUE(ttAllocate(16));
+    u64 second = 0;
+    captureOutput([&] { second = runBench(); });
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(settings.hashBytes, 16LL << 20);
+    ASSERT_TRUE(ttAllocate(8));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "search/clock.h"
+
+#include "search/think.h"
+#include "search_setup.h"
+
+namespace {
+
+using Clock = SearchTest;
+
+TEST_F(Clock, ElapsedTimeWrapsIn32Bits) {
+    const i32 now = nowMs();
+    EXPECT_GE(elapsedMs(now), 0);
+    EXPECT_LT(elapsedMs(now), 1000);
+    // Differences are taken modulo 2^32, so a start on the far side of the wrap works.
+    const i32 earlier = static_cast<i32>(static_cast<u32>(now) - 5000u);
+    EXPECT_GE(elapsedMs(earlier), 5000);
+    EXPECT_LT(elapsedMs(earlier), 6000);
+    const i32 later = static_cast<i32>(static_cast<u32>(now) + 60000u);
+    EXPECT_LT(elapsedMs(later), 0) << "a start in the future";
+}
+
+TEST_F(Clock, HardLimitRaisesStop) {
+    settings.timeBudgetMs = 50000;
+    settings.searchStartMs = nowMs() - 49000;
+    checkTime();
+    EXPECT_FALSE(ss.stop);
+    settings.searchStartMs = nowMs() - 50000;
+    checkTime();
+    EXPECT_TRUE(ss.stop);
+}
+
+TEST_F(Clock, PollChecksTimeOnlyWithALimit) {
+    settings.timeBudgetMs = 10;
+    settings.searchStartMs = nowMs() - 100;
+    settings.noTimeLimit = 1;
+    pollInput();
+    EXPECT_FALSE(ss.stop);
+    settings.noTimeLimit = 0;
+    pollInput();
+    EXPECT_TRUE(ss.stop);
+}
+
+TEST_F(Clock, UciIsReadyAndStop) {
+    settings.uciMode = 1;
+    sendInput("isready\n");
+    EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\n");
+    EXPECT_FALSE(ss.stop);
+    sendInput("position startpos\n");
+    EXPECT_EQ(captureOutput([] { pollInput(); }), "") << "other lines are dropped";
+    EXPECT_FALSE(ss.stop);
+    sendInput("stop\n");
+    pollInput();
+    EXPECT_TRUE(ss.stop);
+}
+
+TEST_F(Clock, PonderhitWithTimerReset) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.resetTimerOnPonderhit = 1;
+    settings.timeBudgetMs = 1000;
+    settings.searchStartMs = nowMs() - 5000;  // pondered longer than the budget
+    ss.nodes = 8192;
+    sendInput("ponderhit\n");
+    pollInput();
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(ss.nodes, 0u);
+    EXPECT_LT(elapsedMs(settings.searchStartMs), 100);
+    EXPECT_FALSE(ss.stop);
+}
+
+TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.timeBudgetMs = 1000;
+    const i32 start = nowMs() - 5000;
+    settings.searchStartMs = start;
+    ss.nodes = 8192;
+    sendInput("ponderhit\n");
+    pollInput();
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(ss.nodes, 8192u);
+    EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_TRUE(ss.stop) << "the budget had passed during the ponder";
+}
+
+TEST_F(Clock, ConsoleDropsEveryLine) {
+    sendInput("stop\n");
+    pollInput();
+    EXPECT_FALSE(ss.stop);
+    sendInput("quit\n");
+    pollInput();  // would end the program in UCI mode
+    EXPECT_FALSE(ss.stop);
+}
+
+TEST_F(Clock, BenchDoesNotReadInput) {
+    settings.uciMode = 1;
+    sendInput("stop\n");
+    inputPollOff = true;
+    pollInput();
+    inputPollOff = false;
+    EXPECT_FALSE(ss.stop);
+    pollInput();
+    EXPECT_TRUE(ss.stop) << "the line was still waiting";
+}
+
+TEST_F(Clock, UciQuitEndsTheProgram) {
+    settings.uciMode = 1;
+    sendInput("quit\n");
+    EXPECT_EXIT(pollInput(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Clock, UciEndOfInputIsQuit) {
+    settings.uciMode = 1;
+    close(inputWriter);
+    inputWriter = -1;
+    EXPECT_EXIT(pollInput(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.waitForStop = 1;
+    sendInput("isready\nposition startpos\nstop\nisready\n");
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
+    EXPECT_TRUE(ss.stop);
+    ss.stop = false;
+    settings.waitForStop = 0;
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "") << "returns at once when not waiting";
+    // the second "isready" is still there
+    settings.waitForStop = 1;
+    sendInput("ponderhit\n");
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
+    EXPECT_EQ(settings.noTimeLimit, 0);
+}
+
+TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {
+    settings.uciMode = 1;
+    sendInput("stop\n");
+    settings.noTimeLimit = 1;  // "go depth"
+    waitForStop();
+    settings.waitForStop = 1;
+    settings.noTimeLimit = 0;  // after a ponderhit
+    waitForStop();
+    settings.uciMode = 0;
+    settings.noTimeLimit = 1;
+    waitForStop();
+    EXPECT_FALSE(ss.stop) << "no line was read";
+}
+
+TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
+    load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.waitForStop = 1;
+    settings.maxDepth = 3;
+    sendInput("isready\nponderhit\n");
+    const std::string out = captureOutput([] { think(); });
+    const std::size_t ready = out.find("readyok\n");
+    ASSERT_NE(ready, std::string::npos) << out;
+    EXPECT_EQ(out.substr(ready), "readyok\nbestmove d1d8 \n");
+}
+
+TEST_F(Clock, InfiniteUciSearchEndsOnStop) {
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.maxDepth = 0;
+    sendInput("isready\nstop\n");
+    const std::string out = captureOutput([] { think(); });
+    const std::size_t ready = out.find("readyok\n");
+    const std::size_t best = out.find("bestmove ");
+    EXPECT_NE(ready, std::string::npos);
+    EXPECT_NE(best, std::string::npos);
+    EXPECT_LT(ready, best);
+    EXPECT_TRUE(ss.stop);
+}
+
+}  // namespace

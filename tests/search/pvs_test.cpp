@@ -1,0 +1,111 @@
+#include "search/pvs.h"
+
+#include "eval/evaluate.h"
+#include "search/clock.h"
+#include "search_setup.h"
+
+namespace {
+
+using Pvs = SearchTest;
+
+TEST_F(Pvs, MateDistanceCutsAtOnce) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    pos.ply = 3;
+    EXPECT_EQ(searchNode(9997, 9998, 8, true, false), 9997);
+    EXPECT_EQ(ss.nodes, 0u);
+    EXPECT_EQ(ss.pvLength[3], 3);
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, RepetitionIsADrawBelowTheRootOnly) {
+    // Rd8 mates at once, but the position has occurred before.
+    load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    for (const char* m : {"g1h1", "g8h8", "h1g1", "h8g8"}) ASSERT_TRUE(makeMove(mv(m)));
+    ASSERT_EQ(pos.ply, 4);
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 0);
+    pos.ply = 0;
+    EXPECT_GE(searchNode(-30000, 30000, 8, true, false), MATE_BOUND) << "the root position itself";
+}
+
+TEST_F(Pvs, FiftyMovesDrawEvenWhenMated) {
+    load("7k/6Q1/6K1/8/8/8/8/8 b - - 100 80");
+    pos.ply = 1;
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 0);
+    load("7k/6Q1/6K1/8/8/8/8/8 b - - 99 80");
+    pos.ply = 1;
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 1 - MATE_SCORE);
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, CheckmateAndStalemateScores) {
+    load("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+    pos.ply = 5;
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), -9995);
+    load("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    pos.ply = 2;
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 0);
+    EXPECT_EQ(ss.ttStores, 0u);
+    EXPECT_EQ(ttFind(), nullptr) << "a stalemate stores nothing";
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, ExactTableEntryEndsShallowerSearchesOnly) {
+    load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    const u32 hashMove = mv("f1b5");
+    ttStore(12, 35, BOUND_EXACT, hashMove);
+    pos.ply = 1;
+    EXPECT_EQ(searchNode(-100, 100, 12, true, false), 35);
+    EXPECT_EQ(searchNode(-100, 100, 8, true, false), 35);
+    EXPECT_EQ(ss.nodes, 0u);
+    searchNode(-100, 100, 16, true, false);
+    EXPECT_GT(ss.nodes, 0u) << "searched, the entry only supplies the first move";
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, BoundsOfTableEntries) {
+    load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    pos.ply = 1;
+    ttStore(12, -40, BOUND_UPPER, 0);
+    EXPECT_EQ(searchNode(-30, 30, 12, true, false), -30) << "upper bound at or below alpha";
+    ttStore(12, 60, BOUND_LOWER, 0);
+    EXPECT_EQ(searchNode(-30, 30, 12, true, false), 60) << "lower bound at or above beta, fail-soft";
+    EXPECT_EQ(ss.nodes, 0u);
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, StopsAtTheLastPly) {
+    load("4k3/8/8/3r4/4P3/8/8/4K3 w - - 0 1");
+    pos.ply = MAX_PLY - 1;
+    EXPECT_EQ(searchNode(-30000, 30000, 40, true, false), evaluate());
+    EXPECT_EQ(ss.nodes, 0u);
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, LeavesThePositionAsItWas) {
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const u64 key = pos.hashKey;
+    pos.ply = 1;
+    searchNode(-30000, 30000, 16, true, true);
+    EXPECT_EQ(pos.hashKey, key);
+    EXPECT_EQ(pos.histCount, 0);
+    EXPECT_EQ(pos.ply, 1);
+    pos.ply = 0;
+}
+
+TEST_F(Pvs, StoppedSearchReturnsZeroAndLeavesThePosition) {
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const u64 key = pos.hashKey;
+    settings.noTimeLimit = 0;
+    settings.timeBudgetMs = 0;  // the first poll stops the search
+    settings.searchStartMs = nowMs();
+    pos.ply = 1;
+    ss.nodes = 1;
+    EXPECT_EQ(searchNode(-30000, 30000, 40, true, false), 0);
+    EXPECT_TRUE(ss.stop);
+    EXPECT_EQ(pos.hashKey, key);
+    EXPECT_EQ(pos.histCount, 0);
+    EXPECT_LT(ss.nodes, 9000u) << "ends soon after the poll at 8192 nodes";
+    pos.ply = 0;
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "search/root.h"
+
+#include <sstream>
+#include <vector>
+
+#include "search/clock.h"
+#include "search/move_output.h"
+#include "search/report_format.h"
+#include "search_setup.h"
+
+namespace {
+
+class Root : public SearchTest {
+protected:
+    static std::vector<std::string> lines(const std::string& out) {
+        std::vector<std::string> v;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+    static void setPv(std::initializer_list<const char*> moves) {
+        int i = 0;
+        for (const char* m : moves) {
+            ss.pv[0][i++] = mv(m);
+            ASSERT_TRUE(makeMove(ss.pv[0][i - 1]));
+        }
+        for (int j = 0; j < i; ++j) unmakeMove();
+        ss.pv[0][i] = 0;
+        ss.pvLength[0] = i;
+    }
+};
+
+TEST_F(Root, MateScoreConversion) {
+    struct Case {
+        int score;
+        int moves;
+    };
+    const Case cases[] = {{9999, 1},   {9997, 2},   {9998, 1},   {9872, 64},
+                          {-9998, -1}, {-9996, -2}, {-9872, -64}};
+    for (const Case& c : cases) EXPECT_EQ(mateInMoves(c.score), c.moves) << c.score;
+}
+
+TEST_F(Root, PawnTexts) {
+    struct Case {
+        int centipawns;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0.00"},   {35, "0.35"},      {-35, "-0.35"},  {-5, "-0.05"},
+                          {100, "1.00"}, {-1234, "-12.34"}, {9871, "98.71"}, {-30000, "-300.00"}};
+    for (const Case& c : cases) {
+        char buf[PAWNS_TEXT_SIZE];
+        EXPECT_EQ(formatPawns(c.centipawns, buf), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(buf, c.text);
+        // The same text as the float format gives, on this build.
+        char f[PAWNS_TEXT_SIZE];
+        std::snprintf(f, sizeof f, "%.2f", c.centipawns * 0.01f);
+        EXPECT_STREQ(buf, f);
+    }
+}
+
+TEST_F(Root, ConsoleLineFromWhitesView) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    setPv({"e2e4", "e7e5"});
+    ss.nodes = 123456;
+    settings.engineSide = 1;
+    EXPECT_EQ(captureOutput([] { printNewBest(-35, 24); }), " 6 123456      0.35 e2e4 e7e5 \n");
+    settings.engineSide = 0;
+    EXPECT_EQ(captureOutput([] { printNewBest(-35, 24); }), " 6 123456     -0.35 e2e4 e7e5 \n");
+    EXPECT_EQ(captureOutput([] { printNewBest(0, 40); }), "10 123456      0.00 e2e4 e7e5 \n");
+    ss.nodes = 123456789012ULL;
+    EXPECT_EQ(captureOutput([] { printNewBest(250, 8); }), " 2 123456789012 2.50 e2e4 e7e5 \n");
+    ss.pvLength[0] = 1;
+    EXPECT_EQ(captureOutput([] { printNewBest(250, 8); }), "") << "a one-move line prints nothing";
+}
+
+TEST_F(Root, UciLineFormats) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    settings.uciMode = 1;
+    settings.searchStartMs = nowMs();
+    ss.nodes = 5000;
+    setPv({"e2e4", "e7e5", "g1f3"});
+    const char* line = "info depth # seldepth # score * # time # nodes 5000 nps # hashfull # pv * \n";
+    struct Case {
+        int score;
+        int depth;
+        const char* kind;
+        int shown;
+        const char* seldepth;
+    };
+    const Case cases[] = {
+        {25, 12, "cp", 25, "0"},      {9871, 12, "cp", 9871, "0"}, {9997, 12, "mate", 2, "0"},
+        {-9998, 12, "mate", -1, "0"}, {-30, 8, "cp", -30, "3"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = captureOutput([&] { printNewBest(c.score, c.depth); });
+        std::vector<std::string> m;
+        ASSERT_TRUE(matchPattern(out.c_str(), line, m)) << out;
+        EXPECT_EQ(m[0], std::to_string(c.depth / 4));
+        EXPECT_EQ(m[1], c.seldepth);
+        EXPECT_EQ(m[2], c.kind);
+        EXPECT_EQ(m[3], std::to_string(c.shown));
+        EXPECT_EQ(m[7], "e2e4 e7e5 g1f3 ");
+    }
+    // Five moves at depth 3: the line is longer than the iteration.
+    setPv({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"});
+    const std::string out = captureOutput([] { printNewBest(25, 12); });
+    std::vector<std::string> m;
+    ASSERT_TRUE(matchPattern(out.c_str(), line, m)) << out;
+    EXPECT_EQ(m[1], "5");
+    EXPECT_EQ(m[7], "e2e4 e7e5 g1f3 b8c6 f1b5 ");
+}
+
+TEST_F(Root, PvTextCompletedFromTheTable) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const u64 key = pos.hashKey;
+    // The table knows the replies e7e5 and g1f3.
+    ASSERT_TRUE(makeMove(mv("e2e4")));
+    ttStore(8, 0, BOUND_EXACT, mv("e7e5"));
+    ASSERT_TRUE(makeMove(mv("e7e5")));
+    ttStore(4, 0, BOUND_LOWER, mv("g1f3"));
+    unmakeMove();
+    unmakeMove();
+    setPv({"e2e4"});
+    char text[PV_TEXT_SIZE];
+    EXPECT_EQ(buildPvText(text, 4), 3);
+    EXPECT_STREQ(text, "e2e4 e7e5 g1f3 ");
+    EXPECT_EQ(pos.hashKey, key);
+    EXPECT_EQ(pos.histCount, 0);
+    // A line as long as the iteration is printed from the PV table; the table is not walked.
+    EXPECT_EQ(buildPvText(text, 1), 1);
+    EXPECT_STREQ(text, "e2e4 ");
+}
+
+TEST_F(Root, PvTextWalkEndsOnAMoveThatIsNotThere) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    ASSERT_TRUE(makeMove(mv("e2e4")));
+    ttStore(8, 0, BOUND_EXACT, makeMoveWord(sq("e2"), sq("e4")));  // no black pawn stands on e2
+    unmakeMove();
+    setPv({"e2e4"});
+    char text[PV_TEXT_SIZE];
+    EXPECT_EQ(buildPvText(text, 5), 1);
+    EXPECT_STREQ(text, "e2e4 ");
+}
+
+TEST_F(Root, PvTextCycleIsCutToTheIterationDepth) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const char* cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int i = 0; i < 4; ++i) {
+        ttStore(8, 0, BOUND_EXACT, mv(cycle[i]));
+        ASSERT_TRUE(makeMove(mv(cycle[i])));
+    }
+    for (int i = 0; i < 4; ++i) unmakeMove();
+    setPv({"g1f3"});
+    char text[PV_TEXT_SIZE];
+    EXPECT_EQ(buildPvText(text, 6), 6);
+    EXPECT_STREQ(text, "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 ");
+    EXPECT_EQ(pos.histCount, 0);
+}
+
+TEST_F(Root, PromotionLettersInLowerCaseForUci) {
+    load("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    setPv({"a7a8n", "e8d7"});
+    settings.uciMode = 1;
+    char text[PV_TEXT_SIZE];
+    buildPvText(text, 2);
+    EXPECT_STREQ(text, "a7a8n e8d7 ");
+    EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8n ");
+    settings.uciMode = 0;
+    EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8N ") << "the console keeps the capital";
+    ss.nodes = 10;
+    EXPECT_EQ(captureOutput([] { printNewBest(900, 8); }), " 2 10          9.00 a7a8N e8d7 \n");
+}
+
+TEST_F(Root, UciProgressLines) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    settings.uciMode = 1;
+    settings.searchStartMs = nowMs();
+    const std::string out = captureOutput([] { rootSearch(-30000, 30000, 8); });
+    const std::vector<std::string> v = lines(out);
+    int seen = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::vector<std::string> m;
+        if (!matchPattern(v[i].c_str(), "info currmove %  currmovenumber #", m)) continue;
+        ++seen;
+        EXPECT_EQ(std::stoi(m[1]), seen);
+        const bool next = i + 1 < v.size() && matchPattern(v[i + 1], "info time # nodes # nps # hashfull #");
+        EXPECT_EQ(next, seen % 7 == 0) << "line " << i << ": " << v[i];
+    }
+    EXPECT_EQ(seen, 20);
+    EXPECT_EQ(ss.rootMovesSearched, 20);
+}
+
+TEST_F(Root, NoOutputWhenSwitchedOff) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    settings.uciMode = 1;
+    searchOutputOff = true;
+    const std::string out = captureOutput([] { rootSearch(-30000, 30000, 8); });
+    searchOutputOff = false;
+    EXPECT_EQ(out, "");
+    EXPECT_NE(ss.pv[0][0], 0u);
+}
+
+TEST_F(Root, MatedAndStalematedRoots) {
+    load("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(captureOutput([] { EXPECT_EQ(rootSearch(-30000, 30000, 8), -MATE_SCORE); }), "");
+    EXPECT_EQ(ss.rootMovesSearched, 0);
+    load("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(captureOutput([] { EXPECT_EQ(rootSearch(-30000, 30000, 8), 0); }), "");
+    EXPECT_EQ(ss.rootMovesSearched, 0);
+}
+
+TEST_F(Root, FindsMateInOneAndReportsIt) {
+    load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    settings.uciMode = 1;
+    settings.searchStartMs = nowMs();
+    int s = 0;
+    const std::string out = captureOutput([&] { s = rootSearch(-30000, 30000, 8); });
+    EXPECT_EQ(s, MATE_SCORE - 1);
+    EXPECT_EQ(text(ss.pv[0][0]), "d1d8");
+    EXPECT_NE(out.find(" score mate 1 "), std::string::npos) << out;
+}
+
+TEST_F(Root, FailLowIsAlphaAndFailHighRecordsTheKiller) {
+    load("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    searchOutputOff = true;
+    EXPECT_EQ(rootSearch(5000, 5001, 4), 5000) << "no move beats alpha: alpha";
+    EXPECT_EQ(ss.pvLength[0], 0);
+    EXPECT_GE(rootSearch(-5000, -4000, 4), -4000);
+    EXPECT_EQ(ss.rootMovesSearched, 1) << "the first move already reached beta";
+    EXPECT_NE(ss.killer1[0], 0u);
+    EXPECT_EQ(ss.killer1[0], ss.pv[0][0]);
+    searchOutputOff = false;
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "search/tt.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "search_setup.h"
+
+namespace {
+
+class Tt : public SearchTest {
+protected:
+    // Keys that share one bucket: equal bits 2..22, different high bits.
+    static u64 key(int i) { return 0x5a5a0ULL | static_cast<u64>(i + 1) << 40; }
+    static void storeAt(int i, int depth, int score, int bound, u32 move) {
+        pos.hashKey = key(i);
+        ttStore(depth, score, bound, move);
+    }
+    static const TTEntry* bucket() { return ttTable + (key(0) & static_cast<u64>(settings.hashEntryMask)); }
+};
+
+TEST_F(Tt, SizesAndMasks) {
+    struct Case {
+        int megabytes;
+        i64 bytes;
+        i64 mask;
+    };
+    const Case cases[] = {
+        {4, 8LL << 20, 524284},    {0, 8LL << 20, 524284},    {-5, 8LL << 20, 524284},
+        {32, 32LL << 20, 2097148}, {48, 32LL << 20, 2097148}, {100, 64LL << 20, 4194300},
+        {8, 8LL << 20, 524284},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ttAllocate(c.megabytes)) << c.megabytes;
+        EXPECT_EQ(settings.hashBytes, c.bytes) << c.megabytes;
+        EXPECT_EQ(settings.hashEntryMask, c.mask) << c.megabytes;
+        EXPECT_EQ(ttGeneration, 1);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ttTable) % 64, 0u);
+        // The last entry is reachable and usable.
+        pos.hashKey = ~0ULL;
+        ttStore(8, 1, BOUND_EXACT, 0x1234);
+        EXPECT_EQ(ttFind() - ttTable, c.mask) << "first entry of the last bucket";
+        EXPECT_EQ(ttBestMove(), 0x1234u);
+    }
+}
+
+TEST_F(Tt, AllocationClearsTheTable) {
+    storeAt(0, 8, 5, BOUND_EXACT, 77);
+    ttNewSearch();
+    ASSERT_TRUE(ttAllocate(8));
+    pos.hashKey = key(0);
+    EXPECT_EQ(ttFind(), nullptr);
+    EXPECT_EQ(ttGeneration, 1);
+}
+
+TEST_F(Tt, StoreAndFindRoundTrip) {
+    storeAt(0, 12, -345, BOUND_LOWER, 0x3414);
+    pos.hashKey = key(0);
+    const TTEntry* e = ttFind();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->depth, 12);
+    EXPECT_EQ(e->flags & 15, BOUND_LOWER);
+    EXPECT_EQ(e->flags >> 4, ttGeneration);
+    EXPECT_EQ(e->score, -345);
+    EXPECT_EQ(e->move, 0x3414u);
+    EXPECT_EQ(ss.ttStores, 1u);
+    pos.hashKey = key(1);
+    EXPECT_EQ(ttFind(), nullptr);
+    EXPECT_EQ(ttBestMove(), 0u);
+}
+
+TEST_F(Tt, CurrentEntriesGiveWayToTheShallowestFirstOfEquals) {
+    const int depths[4] = {12, 8, 8, 20};
+    for (int i = 0; i < 4; ++i) storeAt(i, depths[i], 0, BOUND_EXACT, 100 + i);
+    storeAt(4, 16, 0, BOUND_EXACT, 200);
+    const TTEntry* b = bucket();
+    EXPECT_EQ(b[1].key, key(4));
+    EXPECT_EQ(b[0].key, key(0));
+    EXPECT_EQ(b[2].key, key(2));
+    EXPECT_EQ(b[3].key, key(3));
+}
+
+TEST_F(Tt, StaleEntryIsReplacedEvenWhenDeeper) {
+    storeAt(0, 4, 0, BOUND_EXACT, 1);
+    storeAt(1, 40, 0, BOUND_EXACT, 2);
+    storeAt(2, 4, 0, BOUND_EXACT, 3);
+    storeAt(3, 4, 0, BOUND_EXACT, 4);
+    // Rewrite all but entry 1 in a new search, so only entry 1 is stale.
+    ttNewSearch();
+    storeAt(0, 4, 0, BOUND_EXACT, 1);
+    storeAt(2, 4, 0, BOUND_EXACT, 3);
+    storeAt(3, 4, 0, BOUND_EXACT, 4);
+    storeAt(4, 8, 0, BOUND_EXACT, 5);
+    EXPECT_EQ(bucket()[1].key, key(4));
+    EXPECT_EQ(bucket()[1].depth, 8);
+}
+
+TEST_F(Tt, ShallowestStaleEntryAmongSeveral) {
+    const int depths[4] = {20, 12, 8, 8};
+    for (int i = 0; i < 4; ++i) storeAt(i, depths[i], 0, BOUND_EXACT, 1);
+    ttNewSearch();
+    storeAt(2, 24, 0, BOUND_EXACT, 1);  // entry 2 current again, and deep
+    storeAt(4, 8, 0, BOUND_EXACT, 1);
+    EXPECT_EQ(bucket()[3].key, key(4));
+}
+
+TEST_F(Tt, SamePositionAlwaysOverwritesAndKeepsTheMoveOnZero) {
+    storeAt(0, 40, 50, BOUND_LOWER, 0x2211);
+    storeAt(0, 4, -7, BOUND_UPPER, 0);
+    pos.hashKey = key(0);
+    const TTEntry* e = ttFind();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->depth, 4);
+    EXPECT_EQ(e->score, -7);
+    EXPECT_EQ(e->flags & 15, BOUND_UPPER);
+    EXPECT_EQ(e->move, 0x2211u);
+    // A store with move 0 into an entry taken from another position keeps that move.
+    for (int i = 1; i < 4; ++i) storeAt(i, 60, 0, BOUND_EXACT, 9);
+    storeAt(5, 8, 0, BOUND_UPPER, 0);
+    pos.hashKey = key(5);
+    ASSERT_NE(ttFind(), nullptr);
+    EXPECT_EQ(ttBestMove(), 0x2211u);
+}
+
+TEST_F(Tt, GenerationWrapsAfterFifteenSearches) {
+    EXPECT_EQ(ttGeneration, 1);
+    for (int i = 0; i < 14; ++i) ttNewSearch();
+    EXPECT_EQ(ttGeneration, 15);
+    ttNewSearch();
+    EXPECT_EQ(ttGeneration, 1);
+    // Entries of generation g count as current again 15 searches later.
+    const int depths[4] = {12, 8, 40, 20};
+    for (int i = 0; i < 4; ++i) storeAt(i, depths[i], 0, BOUND_EXACT, 1);
+    for (int i = 0; i < 15; ++i) ttNewSearch();
+    storeAt(4, 8, 0, BOUND_EXACT, 1);
+    EXPECT_EQ(bucket()[1].key, key(4)) << "shallowest of four current entries";
+    ttNewSearch();
+    for (int i = 0; i < 3; ++i) storeAt(i == 1 ? 4 : i, 60, 0, BOUND_EXACT, 1);
+    storeAt(5, 8, 0, BOUND_EXACT, 1);
+    EXPECT_EQ(bucket()[3].key, key(5)) << "the one stale entry";
+}
+
+TEST_F(Tt, NewSearchResetsTheStoreCount) {
+    storeAt(0, 8, 0, BOUND_EXACT, 1);
+    storeAt(0, 8, 0, BOUND_EXACT, 1);
+    EXPECT_EQ(ss.ttStores, 2u);
+    ttNewSearch();
+    EXPECT_EQ(ss.ttStores, 0u);
+}
+
+TEST_F(Tt, HashfullCountsStoresAndIsClamped) {
+    ASSERT_TRUE(ttAllocate(8));  // mask 524284
+    struct Case {
+        u64 stores;
+        int permill;
+    };
+    const Case cases[] = {
+        {0, 0},         {262, 0},      {263, 1},        {262142, 500}, {524284, 1000},
+        {524283, 1000}, {524020, 999}, {5000000, 1000}, {786, 1},      {1311, 3},
+    };
+    for (const Case& c : cases) {
+        ss.ttStores = c.stores;
+        EXPECT_EQ(ttHashfullPermill(), c.permill) << c.stores;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.0f", ttHashfull());
+        EXPECT_EQ(std::stoi(buf), c.permill) << c.stores;
+        EXPECT_LE(ttHashfull(), 1000.0);
+    }
+}
+
+TEST_F(Tt, HashfullTieGoesToEven) {
+    // With mask 524284, stores s give s * 1000 / 524284; 1310.71 stores would be 2.5.
+    // Find a mask with an exact half: mask 4000 (not a real table, only the arithmetic).
+    const i64 saved = settings.hashEntryMask;
+    settings.hashEntryMask = 4000;
+    ss.ttStores = 10;  // 2.5 -> 2
+    EXPECT_EQ(ttHashfullPermill(), 2);
+    ss.ttStores = 14;  // 3.5 -> 4
+    EXPECT_EQ(ttHashfullPermill(), 4);
+    settings.hashEntryMask = saved;
+}
+
+// Runs body in a child process with the address space limited to the current
+// size plus extraBytes; the child's exit status 0 means body's checks passed.
+template <typename F>
+int inLimitedChild(long extraBytes, F body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit lim;
+        lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + extraBytes;
+        setrlimit(RLIMIT_AS, &lim);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+TEST_F(Tt, FailedAllocationFallsBackToSmallerSizes) {
+    if (sanitized()) GTEST_SKIP() << "the sanitizer's shadow memory defeats an address-space limit";
+    ASSERT_TRUE(ttAllocate(8));
+    // Room for a 128 MB block but not for 1024, 512 or 256 MB.
+    const int rc = inLimitedChild(200L << 20, [] {
+        if (!ttAllocate(1024)) return false;
+        if (settings.hashBytes != (128LL << 20)) return false;
+        if (settings.hashEntryMask != ((128LL << 20) / 64 - 1) * 4) return false;
+        if (ttTable == nullptr) return false;
+        pos.hashKey = ~0ULL;
+        ttStore(8, 1, BOUND_EXACT, 5);
+        return ttBestMove() == 5u;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+TEST_F(Tt, AllocationThatCannotBeHadKeepsTheOldTable) {
+    if (sanitized()) GTEST_SKIP() << "the sanitizer's shadow memory defeats an address-space limit";
+    ASSERT_TRUE(ttAllocate(8));
+    pos.hashKey = 0xabcdef00ULL;
+    ttStore(8, 3, BOUND_EXACT, 0x77);
+    // Not even 8 MB more can be had: the address space is limited and whatever
+    // blocks of that size the allocator still has free are taken first.
+    const int rc = inLimitedChild(2L << 20, [] {
+        void* chain = nullptr;  // each block holds the previous one, so none is lost
+        for (;;) {
+            void** block = static_cast<void**>(std::malloc(8u << 20));
+            if (block == nullptr) break;
+            *block = chain;
+            chain = block;
+        }
+        TTEntry* old = ttTable;
+        if (ttAllocate(64)) return false;
+        if (ttTable != old) return false;
+        if (settings.hashBytes != (8LL << 20)) return false;
+        if (settings.hashEntryMask != 524284) return false;
+        pos.hashKey = 0xabcdef00ULL;
+        return ttBestMove() == 0x77u;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+TEST_F(Tt, NoTableMeansNoEntries) {
+    ttFree();
+    EXPECT_EQ(ttTable, nullptr);
+    pos.hashKey = 1;
+    ttStore(8, 0, BOUND_EXACT, 1);
+    EXPECT_EQ(ttFind(), nullptr);
+    EXPECT_EQ(ttBestMove(), 0u);
+    ttFree();  // releasing twice is harmless
+    ASSERT_TRUE(ttAllocate(8));
+}
+
+}  // namespace
