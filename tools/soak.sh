@@ -10,7 +10,7 @@
 # ENGINE defaults to build/asan/quolm (built with "make asan" when missing);
 # GAMES (default 100) is the number of games of each leg against Stockfish, the
 # two legs against itself play half as many. Environment:
-#   SOAK_TC           time control, default 2+0.1 (seconds + increment)
+#   SOAK_TC           time control, default 1+0.2 (seconds + increment)
 #   SOAK_SKILL        Stockfish Skill Level, default 0
 #   SOAK_CONCURRENCY  games played at once, default 4
 #   SOAK_RSS_LIMIT    allowed growth in kB of an engine process after warm-up, default 8192
@@ -20,7 +20,7 @@ set -u
 cd "$(dirname "$0")/.." || exit 2
 ENGINE=${1:-build/asan/quolm}
 GAMES=${2:-100}
-TC=${SOAK_TC:-2+0.1}
+TC=${SOAK_TC:-1+0.2}
 SKILL=${SOAK_SKILL:-0}
 CONC=${SOAK_CONCURRENCY:-4}
 RSS_LIMIT=${SOAK_RSS_LIMIT:-8192}

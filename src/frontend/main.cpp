@@ -1,3 +1,10 @@
-// Placeholder entry until the console and the subsystems it drives are all
-// in the tree; replaced by the real start-up then.
-int main() { return 1; }
+#include "frontend/console.h"
+#include "frontend/engine.h"
+
+int main(int argc, char** argv) {
+    engineInit();
+    // Each argument is one whole console command line; what is no command is
+    // ignored without a word.
+    for (int i = 1; i < argc; ++i) consoleCommand(argv[i]);
+    consoleLoop();
+}

@@ -66,6 +66,8 @@ int optionFlag(const char* line, const char* name, std::size_t offset) {
     return -1;
 }
 
+}  // namespace
+
 void uciCommand(const char* line) {
     if (startsWith(line, "isready")) {
         std::fputs("readyok\n", stdout);
@@ -91,8 +93,6 @@ void uciCommand(const char* line) {
     if (ownBook == 1) bookOpen();
     if (ownBook == 0) bookClose();
 }
-
-}  // namespace
 
 void uciIdentify() {
     std::printf("id name %s %s\n", ENGINE_NAME, ENGINE_VERSION);

@@ -80,8 +80,10 @@ int staticExchange(u32 move) {
     const int t = moveTo(move);
     const int side = pos.side;
     AttackerList lists[2];
-    collect(lists[side], side, t, f);
     collect(lists[side ^ 1], side ^ 1, t, f);
+    // An undefended victim is simply won.
+    if (lists[side ^ 1].count == 0) return PIECE_VALUE[cell(t)];
+    collect(lists[side], side, t, f);
 
     const int behindMover = direction[t][f];
     if (behindMover != 0) {

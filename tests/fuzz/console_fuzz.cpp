@@ -2,9 +2,9 @@
 //
 // Each line goes the way of the console main loop: offered to consoleCommand,
 // else read as a coordinate move, played if legal and answered by a search.
-// A "uci" line hands the rest of the input to the UCI loop. Searches stop at a
-// small node budget (see fuzz_support.h); lines without a small bound (bench,
-// deep perft, big tables) are left out.
+// A "uci" line hands the rest of the input to the UCI loop. Console searches
+// go 4 plies deep at most and stop at a small node budget (see fuzz_support.h);
+// lines without a small bound (bench, deep perft, big tables) are left out.
 //
 // Checked after every line: the position is consistent, the hash tables are
 // there with sizes that match their masks, a refused line left position and
@@ -30,6 +30,8 @@
 #include "search/tt.h"
 
 namespace {
+
+constexpr i32 DEPTH_CAP = 4;
 
 // Files for "epd" and "epdtest" lines to find in the working directory.
 void writeFiles() {
@@ -185,7 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 consoleCommand(line.c_str());
                 fuzzFail("the UCI loop returned");
             }
+            // Searches go no deeper than DEPTH_CAP plies: the line runs with the
+            // depth limit capped, and the limit is put back unless the line set it.
+            const i32 depthLimit = settings.maxDepth;
+            settings.maxDepth = depthLimit <= 0 || depthLimit > DEPTH_CAP ? DEPTH_CAP : depthLimit;
+            const i32 capped = settings.maxDepth;
             consoleLine(line);
+            if (settings.maxDepth == capped && match.command != Command::SearchDepth)
+                settings.maxDepth = depthLimit;
         } catch (const EngineQuit&) {
             // "quit", or the end of the input in the UCI loop.
             fuzzOutput();

@@ -31,7 +31,8 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 
-u64 fuzzNodeBudget = 20000;
+u64 fuzzNodeBudget = 16384;
+int fuzzPollBudget = 6;
 
 namespace {
 
@@ -45,6 +46,7 @@ std::string workDir;
 EngineSettings startSettings;
 u64 fakeMicros = 0;
 int inputWriter = -1;
+int pollsThisInput = 0;
 
 // --- standard output ---------------------------------------------------------
 
@@ -77,7 +79,8 @@ bool tokenAt(std::size_t i, std::string& token, std::size_t& end) {
 
 // "bestmove X [ponder Y]": X legal in the position it is sent for ("0000" only
 // when there is no legal move), Y legal after X. In UCI mode the board is the
-// searched position while the reply is printed.
+// searched position while the reply is printed, or, for a book move, that
+// position with the move played.
 bool checkBestMove(std::size_t at) {
     std::string best, ponder;
     std::size_t end = 0;
@@ -92,20 +95,26 @@ bool checkBestMove(std::size_t at) {
             if (!tokenAt(next + 7, ponder, end)) return false;
         }
     }
+    // A book move is printed while it stands on the board: then the searched
+    // position is the one before it.
+    static Position saved;
+    saved = pos;
+    char played[8] = "";
+    if (pos.histCount > 0) moveText(pos.history[pos.histCount - 1].move, played);
+    if (best != "0000" && legalMoveOf(best.c_str()) == 0 && best == played) unmakeMove();
+
     if (best == "0000") {
         fuzzExpect(fuzzLegalMoveCount() == 0, "bestmove 0000 in a position with legal moves");
     } else {
         const u32 move = legalMoveOf(best.c_str());
         fuzzExpect(move != 0 && best.size() <= 5, "bestmove is no legal move", best.c_str());
         if (!ponder.empty()) {
-            static Position saved;
-            saved = pos;
             makeMove(move);
             const bool legal = legalMoveOf(ponder.c_str()) != 0 && ponder.size() <= 5;
-            pos = saved;
             fuzzExpect(legal, "the ponder move is no legal move after the best move", ponder.c_str());
         }
     }
+    pos = saved;
     scanned = end;
     return true;
 }
@@ -186,11 +195,12 @@ extern "C" int gettimeofday(struct timeval* __restrict tv, void* __restrict) noe
     return 0;
 }
 
-// The readiness test of the input poll. Past the node budget the running
-// search is stopped, as an expired clock would stop it.
+// The readiness test of the input poll. Past the node budget of a search, or
+// the poll budget of the input, the running search is stopped, as an expired
+// clock would stop it.
 extern "C" int select(int nfds, fd_set* __restrict readable, fd_set* __restrict writable,
                       fd_set* __restrict failed, struct timeval* __restrict timeout) {
-    if (ss.nodes >= fuzzNodeBudget) ss.stop = true;
+    if (ss.nodes >= fuzzNodeBudget || ++pollsThisInput > fuzzPollBudget) ss.stop = true;
     std::vector<pollfd> fds;
     for (int fd = 0; fd < nfds; ++fd) {
         short events = 0;
@@ -269,6 +279,7 @@ void fuzzReset() {
     bookClose();
     setStartPosition();
     fakeMicros = 0;
+    pollsThisInput = 0;
     fuzzQuietInput();
     output.clear();
     scanned = 0;

@@ -10,8 +10,11 @@
 //   played.
 // - Standard input is a pipe: fuzzFeedInput() fills it with text that then
 //   ends, fuzzQuietInput() leaves it open with nothing waiting.
-// - Time is a fake clock that moves 1 ms per reading, so runs are repeatable,
-//   and every search stops at its first input poll after fuzzNodeBudget nodes.
+// - Time is a fake clock that moves 1 ms per reading, so runs are repeatable.
+//   A search stops at its first input poll after fuzzNodeBudget nodes (in the
+//   console the count starts again each iteration), and every search of an
+//   input stops at its first poll once the input has used fuzzPollBudget polls
+//   (a poll comes every 8192 nodes).
 // - engineQuit throws EngineQuit instead of ending the process.
 #pragma once
 #include <cstddef>
@@ -23,8 +26,10 @@
 
 struct EngineQuit {};
 
-// Nodes a search may use before the harness stops it like an expired clock.
+// Nodes a search may use, and input polls an input may use, before the
+// harness stops searches like an expired clock.
 extern u64 fuzzNodeBudget;
+extern int fuzzPollBudget;
 
 void fuzzStart();
 void fuzzReset();

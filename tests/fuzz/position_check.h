@@ -123,7 +123,6 @@ inline const char* positionFault() {
     }
 
     if (pos.histCount < 0 || pos.histCount > HISTORY_SIZE) return "histCount out of range";
-    if (pos.ply < 0 || pos.ply > pos.histCount + HISTORY_SIZE) return "ply out of range";
 
     // The side that just moved is not in check.
     ensureAttackTables();

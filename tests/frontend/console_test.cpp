@@ -1,0 +1,173 @@
+#include "frontend/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "board/makemove.h"
+#include "board/position.h"
+#include "eval/evaluate.h"
+#include "frontend/front_fixture.h"
+#include "moves/notation.h"
+
+namespace {
+
+constexpr i64 MB = 1048576;
+
+class ConsoleTest : public FrontEndTest {};
+
+// Runs one console line and returns what it printed.
+std::string run(const char* line, bool expectCommand = true) {
+    captureOutput();
+    const bool handled = consoleCommand(line);
+    std::string out = capturedOutput();
+    EXPECT_EQ(handled, expectCommand) << line;
+    return out;
+}
+
+TEST_F(ConsoleTest, StartValuesOfTheSettings) {
+    EXPECT_EQ(settings.uciMode, 0);
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(settings.maxDepth, 0);
+    EXPECT_EQ(settings.timeBudgetMs, 50000);
+    EXPECT_EQ(settings.timeTargetMs, 30000);
+    EXPECT_EQ(settings.aspirationWindow, 20);
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(settings.hashBytes, 32 * MB);
+    EXPECT_EQ(settings.pawnHashBytes, 16 * MB);
+    EXPECT_EQ(fen(), START_FEN);
+}
+
+TEST_F(ConsoleTest, TimeCommandsCombine) {
+    EXPECT_EQ(run("sd 8"), "");
+    EXPECT_EQ(run("st 5"), "");
+    EXPECT_EQ(settings.maxDepth, 8);
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(settings.timeBudgetMs, 5000);
+    EXPECT_EQ(settings.fixedTime, 1);
+
+    run("st 5");
+    run("sd 6");
+    EXPECT_EQ(settings.maxDepth, 6);
+    EXPECT_EQ(settings.noTimeLimit, 1);
+
+    run("sd 0");
+    EXPECT_EQ(settings.maxDepth, 0);
+    EXPECT_EQ(settings.noTimeLimit, 1);
+}
+
+TEST_F(ConsoleTest, CommandsWithoutTheirNumberDoNothing) {
+    const EngineSettings before = settings;
+    const char* lines[] = {"sd",   "sd abc", "sd -3",    "st",        "st x",    "stop",
+                           "test", "perft",  "divide x", "xperft -1", "pawndiv", "position startpos"};
+    for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
+    EXPECT_EQ(settings.maxDepth, before.maxDepth);
+    EXPECT_EQ(settings.noTimeLimit, before.noTimeLimit);
+    EXPECT_EQ(settings.timeBudgetMs, before.timeBudgetMs);
+    EXPECT_EQ(settings.fixedTime, before.fixedTime);
+    EXPECT_EQ(fen(), START_FEN);
+}
+
+TEST_F(ConsoleTest, NumbersBeyondTheInt32RangeSaturate) {
+    run("st 3000000");
+    EXPECT_EQ(settings.timeBudgetMs, INT32_MAX);
+    run("st 99999999999999");
+    EXPECT_EQ(settings.timeBudgetMs, INT32_MAX);
+    run("st 2147483");
+    EXPECT_EQ(settings.timeBudgetMs, 2147483000);
+    run("sd 99999999999");
+    EXPECT_EQ(settings.maxDepth, INT32_MAX);
+    run("epdtime 99999999999");
+    EXPECT_EQ(epdSeconds, INT32_MAX);
+    run("epdtime -99999999999");
+    EXPECT_EQ(epdSeconds, INT32_MIN);
+    run("epdtime 7");
+    EXPECT_EQ(epdSeconds, 7);
+    run("epdtime none");
+    EXPECT_EQ(epdSeconds, 0);
+}
+
+TEST_F(ConsoleTest, HashSizesAreClamped) {
+    struct SizeCase {
+        const char* line;
+        i64 hashBytes;
+        i64 pawnBytes;
+    };
+    const SizeCase cases[] = {
+        {"hash 4", 8 * MB, 16 * MB},       {"hash 64", 64 * MB, 16 * MB},
+        {"hash", 8 * MB, 16 * MB},         {"hash -20", 8 * MB, 16 * MB},
+        {"hash 4096", 1024 * MB, 16 * MB}, {"hash 99999999999", 1024 * MB, 16 * MB},
+        {"hash 32", 32 * MB, 16 * MB},     {"phash 500", 32 * MB, 128 * MB},
+        {"phash 2", 32 * MB, 8 * MB},      {"phash 99999999999", 32 * MB, 128 * MB},
+    };
+    for (const SizeCase& c : cases) {
+        EXPECT_EQ(run(c.line), "") << c.line;
+        EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
+        EXPECT_EQ(settings.pawnHashBytes, c.pawnBytes) << c.line;
+    }
+}
+
+TEST_F(ConsoleTest, GetfenAndSetboard) {
+    EXPECT_EQ(run("getfen"), std::string("\n") + START_FEN + "\n\n");
+    const char* kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    EXPECT_EQ(run((std::string("setboard ") + kiwipete).c_str()), "");
+    EXPECT_EQ(fen(), kiwipete);
+    // A refused FEN leaves the position as it was.
+    const char* refused[] = {"setboard", "setboard ", "setboard nonsense",
+                             "setboard 8/8/8/8/8/8/8/8 w - - 0 1",
+                             "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8/8/8 w KQkq - 0 1"};
+    for (const char* line : refused) {
+        EXPECT_EQ(run(line), "Illegal position (FEN) !\n") << line;
+        EXPECT_EQ(fen(), kiwipete) << line;
+    }
+    EXPECT_EQ(run("new"), "");
+    EXPECT_EQ(fen(), START_FEN);
+}
+
+TEST_F(ConsoleTest, UndoTakesBackTheLastMoveAndNothingAtTheStart) {
+    EXPECT_EQ(run("undo"), "");
+    EXPECT_EQ(fen(), START_FEN);
+    u32 move = 0;
+    ASSERT_TRUE(textToMove("e2e4", move));
+    ASSERT_TRUE(playMoveIfLegal(move));
+    ASSERT_NE(fen(), START_FEN);
+    EXPECT_EQ(run("undo"), "");
+    EXPECT_EQ(fen(), START_FEN);
+    EXPECT_EQ(run("undo"), "");
+    EXPECT_EQ(fen(), START_FEN);
+}
+
+TEST_F(ConsoleTest, EvalPrintsPawnsFromTheEnginesSide) {
+    const char* fens[] = {START_FEN, "4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1", "4k3/pp6/8/8/8/8/PPP5/4K3 b - - 0 1",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
+    for (const char* f : fens) {
+        ASSERT_TRUE(setPosition(f));
+        const int v = evaluate();
+        for (int side : {WHITE, BLACK}) {
+            settings.engineSide = side;
+            // The value as single-precision pawns, negated for black unless 0.
+            const float pawns =
+                (side == BLACK && v != 0) ? static_cast<float>(v) * -0.01f : static_cast<float>(v) * 0.01f;
+            char expected[32];
+            std::snprintf(expected, sizeof expected, " %.2f \n", pawns);
+            EXPECT_EQ(run("eval"), expected) << f << " side " << side;
+        }
+    }
+}
+
+TEST_F(ConsoleTest, EpdWithAFileThatCannotBeOpened) {
+    EXPECT_EQ(run("epd /nonexistent/quolm/suite.epd"), "error: wrong or missing filename\n\n");
+    EXPECT_EQ(run("epd"), "error: wrong or missing filename\n\n");
+}
+
+TEST_F(ConsoleTest, VersionAndLinesThatAreNoCommand) {
+    EXPECT_EQ(run("version"), "Quolm 0.2.1 QZ\n\n");
+    EXPECT_EQ(run(""), "");
+    run("isready", false);
+    run("e2e4", false);
+    run("go\r", false);
+    run("dtc on", false);
+}
+
+}  // namespace
