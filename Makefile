@@ -23,11 +23,15 @@ FUZZ_TEST_SECONDS ?= 25
 FUZZ_TARGETS ?=
 
 CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
-CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release
+# The engine is optimised as the build type says; the unit-test code itself is
+# compiled with less (it is mostly gtest templates and dominates the build time).
+CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
+  -DQUOLM_TEST_OPTIMIZATION=-O1
 CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
-  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON
+  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON \
+  -DQUOLM_TEST_OPTIMIZATION=-O1
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
-  -DQUOLM_SANITIZE=ON
+  -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
 
 # Sub-builds get their own job count; the parent make's flags must not leak into them.
@@ -89,7 +93,8 @@ run: deps-run
 
 # Steps of make test beside the CTest suites: shell commands, each passing when it
 # exits 0. Add one by appending a quoted command.
-TEST_STEPS = "tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
+TEST_STEPS = "tools/parity.sh build/release/quolm build/i386/quolm" \
+  "tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
 
 # Builds everything first, then runs every flavour's tests and every step even when
 # an earlier one failed, and fails at the end if any did.
@@ -117,7 +122,13 @@ fuzz: fuzz-build
 bench-build: deps-bench
 	$(call cmake_build,bench)
 
+# The Google Benchmark programs, then the comparison with peer engines
+# (tools/bench_peers.sh: ratios table in build/bench/peers.md; BENCH_PEERS=0 skips it,
+# BENCH_ROUNDS and BENCH_CALLGRIND tune it).
+BENCH_PEERS ?= 1
+
 bench: bench-build
+	@$(MAKE) --no-print-directory release
 	@found=0; status=0; \
 	for source in bench/*_bench.cpp; do \
 	  [ -f "$$source" ] || continue; \
@@ -126,6 +137,10 @@ bench: bench-build
 	  build/bench/bench/$$name $(BENCH_ARGS) || status=1; \
 	done; \
 	[ $$found -eq 1 ] || echo "no benchmarks under bench/ yet"; \
+	if [ "$(BENCH_PEERS)" != 0 ]; then \
+	  echo "== peers"; \
+	  tools/bench_peers.sh build/release/quolm build/bench/peers.md || status=1; \
+	fi; \
 	exit $$status
 
 # --- formatting -------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "frontend/epd.h"
 #include "frontend/number.h"
 #include "frontend/settings.h"
+#include "frontend/table_resize.h"
 #include "frontend/uci.h"
 #include "moves/notation.h"
 #include "moves/perft.h"
@@ -93,10 +94,10 @@ void runCommand(Command command, const char* arg) {
         case Command::Uci:
             uciLoop();
         case Command::Hash:
-            ttAllocate(readLenient(arg));
+            resizeHashTable(readLenient(arg));
             break;
         case Command::PawnHash:
-            pawnHashAllocate(readLenient(arg));
+            resizePawnHashTable(readLenient(arg));
             break;
         case Command::Help:
             std::fputs(HELP_TEXT, stdout);

@@ -13,6 +13,7 @@
 #include "frontend/engine.h"
 #include "frontend/number.h"
 #include "frontend/settings.h"
+#include "frontend/table_resize.h"
 #include "frontend/time_alloc.h"
 #include "frontend/uci_input.h"
 #include "moves/notation.h"
@@ -78,9 +79,9 @@ void uciCommand(const char* line) {
     } else if (startsWith(line, "ucinewgame")) {
         setStartPosition();
     } else if (startsWith(line, "setoption name Hash value")) {
-        ttAllocate(std::clamp(readLenient(after(line, 26)), 8, 1024));
+        resizeHashTable(std::clamp(readLenient(after(line, 26)), 8, 1024));
     } else if (startsWith(line, "setoption name PawnHash value")) {
-        pawnHashAllocate(std::clamp(readLenient(after(line, 30)), 8, 128));
+        resizePawnHashTable(std::clamp(readLenient(after(line, 30)), 8, 128));
     } else if (startsWith(line, "go")) {
         uciGo(after(line, 3));
     } else if (startsWith(line, "stop")) {

@@ -71,9 +71,7 @@ bool generated(u32 move) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = (fuzzStart(), true);
-    (void)started;
-    fuzzReset();
+    const FuzzRun run;
 
     const std::string path = fuzzWorkDir() + "book.bin";
     std::FILE* file = std::fopen(path.c_str(), "wb");

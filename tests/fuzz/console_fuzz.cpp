@@ -164,13 +164,13 @@ void consoleLine(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = [] {
+    static const bool filesWritten = [] {
         fuzzStart();
         writeFiles();
         return true;
     }();
-    (void)started;
-    fuzzReset();
+    (void)filesWritten;
+    const FuzzRun run;
 
     const std::vector<std::string> lines = fuzzConsoleLines(data, size);
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -55,9 +55,7 @@ void scoreAgainstMoves(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = (fuzzStart(), true);
-    (void)started;
-    fuzzReset();
+    const FuzzRun run;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> lines;

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Run before the abort (the harness puts the fuzzer's directory back, where the
+// failing input is then written).
+inline void (*fuzzBeforeAbort)() = nullptr;
+
 [[noreturn]] inline void fuzzFail(const char* what, const char* detail = nullptr) {
+    if (fuzzBeforeAbort) fuzzBeforeAbort();
     std::fprintf(stderr, "\nfuzz check failed: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
     std::abort();
 }

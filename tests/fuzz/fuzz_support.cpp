@@ -43,6 +43,8 @@ constexpr std::size_t CONSOLE_PIECE = 511;
 constexpr std::size_t INPUT_LIMIT = 60000;
 
 std::string workDir;
+std::string fuzzerDir;
+bool started = false;
 EngineSettings startSettings;
 u64 fakeMicros = 0;
 int inputWriter = -1;
@@ -240,28 +242,18 @@ void engineQuit() {
 
 // --- the harness ------------------------------------------------------------------
 
-void fuzzStart() {
-    char dir[] = "/tmp/quolm-fuzz-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) fuzzFail("no temporary working directory");
-    workDir = std::string(dir) + "/";
-    std::atexit(removeWorkDir);
+namespace {
 
-    cookie_io_functions_t io{};
-    io.write = writeOutput;
-    FILE* out = fopencookie(nullptr, "w", io);
-    if (out == nullptr) fuzzFail("fopencookie failed");
-    stdout = out;
-    fuzzQuietInput();
-
-    engineInit();
-    ttAllocate(TABLE_MB);
-    pawnHashAllocate(TABLE_MB);
-    startSettings = settings;
-    output.clear();
-    scanned = 0;
+void enterWorkDir() {
+    if (chdir(workDir.c_str()) != 0) fuzzFail("cannot enter the working directory", workDir.c_str());
 }
 
-void fuzzReset() {
+void leaveWorkDir() {
+    if (!fuzzerDir.empty() && chdir(fuzzerDir.c_str()) != 0) std::perror("chdir");
+}
+
+// Back to the start-up state (tables, settings, search, book, position, input).
+void resetEngine() {
     if (settings.hashBytes != i64{TABLE_MB} * 1048576)
         ttAllocate(TABLE_MB);
     else
@@ -284,6 +276,45 @@ void fuzzReset() {
     output.clear();
     scanned = 0;
 }
+
+}  // namespace
+
+void fuzzStart() {
+    if (started) return;
+    started = true;
+    char here[4096];
+    if (getcwd(here, sizeof here) == nullptr) fuzzFail("getcwd failed");
+    fuzzerDir = here;
+    char dir[] = "/tmp/quolm-fuzz-XXXXXX";
+    if (mkdtemp(dir) == nullptr) fuzzFail("no temporary working directory");
+    workDir = std::string(dir) + "/";
+    std::atexit(removeWorkDir);
+    fuzzBeforeAbort = leaveWorkDir;
+
+    cookie_io_functions_t io{};
+    io.write = writeOutput;
+    FILE* out = fopencookie(nullptr, "w", io);
+    if (out == nullptr) fuzzFail("fopencookie failed");
+    stdout = out;
+    fuzzQuietInput();
+
+    enterWorkDir();
+    engineInit();
+    ttAllocate(TABLE_MB);
+    pawnHashAllocate(TABLE_MB);
+    startSettings = settings;
+    output.clear();
+    scanned = 0;
+    leaveWorkDir();
+}
+
+FuzzRun::FuzzRun() {
+    fuzzStart();
+    enterWorkDir();
+    resetEngine();
+}
+
+FuzzRun::~FuzzRun() { leaveWorkDir(); }
 
 void fuzzFeedInput(const std::string& text) {
     closeWriter();

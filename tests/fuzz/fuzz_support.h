@@ -1,7 +1,8 @@
 // The harness shared by the fuzz targets that drive the whole engine.
 //
-// - The engine starts once, in a private temporary working directory (no
-//   "book.bin" unless a target writes one), with 8 MB tables.
+// - The engine starts once, with 8 MB tables. It works in a private temporary
+//   directory (no "book.bin" unless a target writes one): each input runs
+//   there, and the fuzzer's own directory is current again between inputs.
 // - Before every input the harness puts back the start-up state: position,
 //   settings, search state, cleared tables, closed book, empty input.
 // - Standard output goes to memory; fuzzOutput() gives what was printed. While
@@ -31,8 +32,16 @@ struct EngineQuit {};
 extern u64 fuzzNodeBudget;
 extern int fuzzPollBudget;
 
+// Starts the engine (once; later calls do nothing).
 void fuzzStart();
-void fuzzReset();
+
+// One input's run, from the start-up state, in the harness's directory.
+struct FuzzRun {
+    FuzzRun();
+    ~FuzzRun();
+    FuzzRun(const FuzzRun&) = delete;
+    FuzzRun& operator=(const FuzzRun&) = delete;
+};
 
 void fuzzFeedInput(const std::string& text);
 void fuzzQuietInput();

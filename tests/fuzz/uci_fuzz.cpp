@@ -17,9 +17,7 @@
 #include "search/tt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = (fuzzStart(), true);
-    (void)started;
-    fuzzReset();
+    const FuzzRun run;
 
     // Table sizes are kept small; every other line goes in as it is.
     const std::string text(reinterpret_cast<const char*>(data), size);

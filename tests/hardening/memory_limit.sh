@@ -5,8 +5,9 @@
 #
 # 1. Without a limit, "hash 1024" and "phash 128" give tables of that size.
 # 2. Under an address-space limit (ulimit -v) that refuses them, the engine
-#    keeps usable tables of a smaller size, says so when asked, and still
-#    answers a search.
+#    keeps usable tables of a smaller size, says that it could not have the
+#    size asked for, and still answers a search; in UCI mode it says so in an
+#    "info string" and answers "go" with a legal "bestmove".
 # 3. Under a limit that barely lets the engine start, the requests leave the
 #    tables as they were (or the smallest size) and the engine still answers.
 # The sizes are read from the header of an "epd" run, which prints both.
@@ -51,11 +52,15 @@ power_of_two_in() {
 
 answered() { grep -q '^move [a-h][1-8][a-h][1-8]' <<<"$out" && [ "$rc" -eq 0 ]; }
 
+# The engine said that the table could not have the size asked for.
+told() { grep -q "^not enough memory for a $1 MB $2 table, it has [0-9]* MB$" <<<"$out"; }
+
 # 1. No limit.
 run 0 "hash 1024" "phash 128"
 [ "$(tt_mb)" = 1024 ] || fail "hash 1024 without a limit gave '$(tt_mb)' MB"
 [ "$(pawn_mb)" = 128 ] || fail "phash 128 without a limit gave '$(pawn_mb)' MB"
 answered || fail "no search answer without a limit (status $rc)"
+grep -q "not enough memory" <<<"$out" && fail "a shortfall reported without a limit"
 
 # The smallest limit, in steps of 8 MB, under which the engine starts with its
 # default tables and answers.
@@ -77,6 +82,8 @@ else
   power_of_two_in "$(tt_mb)" 8 512 || fail "hash 1024 under a limit gave '$(tt_mb)' MB"
   power_of_two_in "$(pawn_mb)" 8 64 || fail "phash 128 under a limit gave '$(pawn_mb)' MB"
   answered || fail "no search answer after refused table sizes (status $rc)"
+  told 1024 hash || fail "no word that the 1024 MB hash table could not be had"
+  told 128 "pawn hash" || fail "no word that the 128 MB pawn hash table could not be had"
   echo "under $(((base + 204800) / 1024)) MB: hash $(tt_mb) MB, pawn hash $(pawn_mb) MB, search answered"
 
   # 3. Hardly any room beyond the default tables: the old tables stay, or at
@@ -85,6 +92,18 @@ else
   power_of_two_in "$(tt_mb)" 8 32 || fail "hash 1024 with no room left gave '$(tt_mb)' MB"
   power_of_two_in "$(pawn_mb)" 8 16 || fail "phash 128 with no room left gave '$(pawn_mb)' MB"
   answered || fail "no search answer with no room left (status $rc)"
+  told 1024 hash || fail "no word that the 1024 MB hash table could not be had (no room)"
+
+  # The same through UCI.
+  uci=$(printf '%s\n' uci "setoption name Hash value 1024" "setoption name PawnHash value 128" isready \
+    "position startpos moves e2e4" "go depth 3" quit |
+    (ulimit -v $((base + 204800)) && timeout 120 "$engine") 2>&1)
+  grep -q '^info string not enough memory for a 1024 MB hash table, it has [0-9]* MB$' <<<"$uci" ||
+    fail "UCI: no info string about the hash table"
+  grep -q '^info string not enough memory for a 128 MB pawn hash table, it has [0-9]* MB$' <<<"$uci" ||
+    fail "UCI: no info string about the pawn hash table"
+  grep -q '^readyok$' <<<"$uci" || fail "UCI: no readyok after the refused sizes"
+  grep -Eq '^bestmove [a-h][1-8][a-h][1-8]' <<<"$uci" || fail "UCI: no bestmove after the refused sizes"
   echo "under $((base / 1024)) MB: hash $(tt_mb) MB, pawn hash $(pawn_mb) MB, search answered"
 fi
 
