@@ -23,11 +23,15 @@ FUZZ_TEST_SECONDS ?= 25
 FUZZ_TARGETS ?=
 
 CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
-CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release
+# The engine is optimised as the build type says; the unit-test code itself is
+# compiled with less (it is mostly gtest templates and dominates the build time).
+CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
+  -DQUOLM_TEST_OPTIMIZATION=-O1
 CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
-  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON
+  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON \
+  -DQUOLM_TEST_OPTIMIZATION=-O1
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
-  -DQUOLM_SANITIZE=ON
+  -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
 
 # Sub-builds get their own job count; the parent make's flags must not leak into them.
@@ -118,7 +122,13 @@ fuzz: fuzz-build
 bench-build: deps-bench
 	$(call cmake_build,bench)
 
+# The Google Benchmark programs, then the comparison with peer engines
+# (tools/bench_peers.sh: ratios table in build/bench/peers.md; BENCH_PEERS=0 skips it,
+# BENCH_ROUNDS and BENCH_CALLGRIND tune it).
+BENCH_PEERS ?= 1
+
 bench: bench-build
+	@$(MAKE) --no-print-directory release
 	@found=0; status=0; \
 	for source in bench/*_bench.cpp; do \
 	  [ -f "$$source" ] || continue; \
@@ -127,6 +137,10 @@ bench: bench-build
 	  build/bench/bench/$$name $(BENCH_ARGS) || status=1; \
 	done; \
 	[ $$found -eq 1 ] || echo "no benchmarks under bench/ yet"; \
+	if [ "$(BENCH_PEERS)" != 0 ]; then \
+	  echo "== peers"; \
+	  tools/bench_peers.sh build/release/quolm build/bench/peers.md || status=1; \
+	fi; \
 	exit $$status
 
 # --- formatting -------------------------------------------------------------
