@@ -126,7 +126,13 @@ fuzz: fuzz-build
 bench-build: deps-bench
 	$(call cmake_build,bench)
 
+# The Google Benchmark programs, then the comparison with peer engines
+# (tools/bench_peers.sh: ratios table in build/bench/peers.md; BENCH_PEERS=0 skips it,
+# BENCH_ROUNDS and BENCH_CALLGRIND tune it).
+BENCH_PEERS ?= 1
+
 bench: bench-build
+	@$(MAKE) --no-print-directory release
 	@found=0; status=0; \
 	for source in bench/*_bench.cpp; do \
 	  [ -f "$$source" ] || continue; \
@@ -135,6 +141,10 @@ bench: bench-build
 	  build/bench/bench/$$name $(BENCH_ARGS) || status=1; \
 	done; \
 	[ $$found -eq 1 ] || echo "no benchmarks under bench/ yet"; \
+	if [ "$(BENCH_PEERS)" != 0 ]; then \
+	  echo "== peers"; \
+	  tools/bench_peers.sh build/release/quolm build/bench/peers.md || status=1; \
+	fi; \
 	exit $$status
 
 # --- formatting -------------------------------------------------------------

@@ -66,6 +66,8 @@ def parse_args(argv):
                    help="fault when an engine grows by more than KB after the first quarter of its games")
     p.add_argument("--referee", default=DEFAULT_REFEREE)
     p.add_argument("--workdir", help="working directory of the engines (default: a fresh temporary one)")
+    p.add_argument("--engine-file", action="append", default=[], metavar="PATH",
+                   help="copy this file into each engine's working directory (an opening book, say)")
     p.add_argument("--log", metavar="FILE", help="write every line exchanged with the engines")
     p.add_argument("--fault-lines", type=int, default=5, metavar="N",
                    help="list at most N faults of each sort (default %(default)s)")
@@ -132,7 +134,11 @@ class Match:
             with self.lock:
                 self.faults.append(Fault("setup", "referee", None, None, "cannot start %s: %s" % (args.referee, exc)))
             return
-        arb = Arbiter(args, referee, os.path.join(self.workdir, "w%d" % wid), log)
+        folder = os.path.join(self.workdir, "w%d" % wid)
+        os.makedirs(folder, exist_ok=True)
+        for path in args.engine_file:
+            shutil.copy(path, folder)
+        arb = Arbiter(args, referee, folder, log)
         slots = {1: None, 2: None}
         starts = {1: 0, 2: 0}
         try:

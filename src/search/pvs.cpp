@@ -69,7 +69,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     if (depth < 4 || depth >= 255) return quiescence(alpha, beta, followPv);
 
     ++ss.nodes;
-    const bool inCheck = isInCheck(pos.side);
+    const bool inCheck = sideToMoveInCheck();
     ScoredMove list[MAX_MOVES];
     int n;
     int g = 0;
@@ -132,7 +132,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         const u32 mv = list[i].move;
         if (!makeMove(mv)) continue;
         ttPrefetch();
-        const MoveClass mc = classifyMove(mv, isInCheck(pos.side));
+        const MoveClass mc = classifyMove(mv, sideToMoveInCheck());
 
         if (futility && mc.quiet && mc.ext == 0 && moveGain(mv) + futilityBase <= alpha) {
             unmakeMove();

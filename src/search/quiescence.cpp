@@ -3,7 +3,7 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "eval/evaluate.h"
+#include "eval/eval_cache.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/ordering.h"
@@ -14,13 +14,13 @@ int quiescence(int alpha, int beta, bool followPv) {
     ++ss.nodes;
     const int ply = pos.ply;
     ss.pvLength[ply] = ply;
-    const int standPat = evaluate();
+    const int standPat = cachedEvaluate();
     // The per-ply tables end here; a line this long is scored as it stands.
     if (ply >= MAX_PLY - 1) return standPat;
     if (standPat >= beta) return standPat;
     if (standPat > alpha) alpha = standPat;
 
-    const bool inCheck = isInCheck(pos.side);
+    const bool inCheck = sideToMoveInCheck();
     ScoredMove list[MAX_MOVES];
     int n;
     if (inCheck) {

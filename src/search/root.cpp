@@ -80,7 +80,7 @@ int rootSearch(int alpha, int beta, int depth) {
     const bool uci = settings.uciMode == 1;
     const bool print = !searchOutputOff;
 
-    const bool inCheck = isInCheck(pos.side);
+    const bool inCheck = sideToMoveInCheck();
     ScoredMove list[MAX_MOVES];
     int n;
     int g;
@@ -100,7 +100,7 @@ int rootSearch(int alpha, int beta, int depth) {
         if (!makeMove(mv)) continue;
         ttPrefetch();
         const int k = ++ss.rootMovesSearched;
-        const bool givesCheck = isInCheck(pos.side);
+        const bool givesCheck = sideToMoveInCheck();
         if (uci && print) {
             std::fputs("info currmove ", stdout);
             printMove(mv);

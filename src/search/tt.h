@@ -33,8 +33,9 @@ void ttNewSearch();
 double ttHashfull();
 
 // Starts loading the bucket of the current position into the cache, so that the
-// probe that follows soon finds it there.
-inline void ttPrefetch() {
+// probe that follows soon finds it there. Always inlined: g++ takes a call to a
+// function that does nothing but prefetch for one without effect and drops it.
+[[gnu::always_inline]] inline void ttPrefetch() {
     if (ttTable != nullptr)
         __builtin_prefetch(ttTable +
                            static_cast<std::size_t>(pos.hashKey & static_cast<u64>(settings.hashEntryMask)));
