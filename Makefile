@@ -98,7 +98,7 @@ run: deps-run
 # Steps of make test beside the CTest suites: shell commands, each passing when it
 # exits 0. Add one by appending a quoted command.
 TEST_STEPS = "tools/parity.sh build/release/quolm build/i386/quolm" \
-  "tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
+  "FUZZ_FRESH=1 tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
 
 # Builds everything first, then runs every flavour's tests and every step even when
 # an earlier one failed, and fails at the end if any did.

@@ -11,7 +11,9 @@
 # the faults; the exit status is non-zero when any target failed.
 #
 # FUZZ_BUILD (default build/fuzz) names another build directory; FUZZ_ARGS adds
-# arguments for every fuzzer run (e.g. FUZZ_ARGS=-jobs=4).
+# arguments for every fuzzer run (e.g. FUZZ_ARGS=-jobs=4). With FUZZ_FRESH=1 each
+# run starts from the corpus alone and keeps nothing (the inputs learnt in
+# earlier runs would take their own time to replay): what make test does.
 set -u
 
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
@@ -39,6 +41,7 @@ for name in "${targets[@]}"; do
   fi
   corpus=$corpora/$name
   work=$build/work/$name
+  [ "${FUZZ_FRESH:-0}" = 1 ] && work=$(mktemp -d)
   mkdir -p "$corpus" "$work"
   log=$build/$name.log
   options=(-timeout=25 -rss_limit_mb=4096 -max_len=4096 "-artifact_prefix=$build/crashes/$name-")
@@ -57,6 +60,7 @@ for name in "${targets[@]}"; do
   "$bin" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 ${FUZZ_ARGS:-} \
     "$work" "$corpus" >"$log" 2>&1
   rc=$?
+  [ "${FUZZ_FRESH:-0}" = 1 ] && rm -rf "$work"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -n 1)
   if [ $rc -ne 0 ]; then
