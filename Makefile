@@ -88,8 +88,7 @@ run/book.bin: $(BOOK_SOURCES) | deps-run
 	mv -f run/book.new.bin run/book.bin
 endif
 
-run: deps-run
-	@$(MAKE) --no-print-directory release-engine $(RUN_BOOK)
+run: release-engine $(RUN_BOOK)
 	@mkdir -p run
 	cd run && ../build/release/quolm
 
