@@ -40,17 +40,19 @@ CMAKE_OPTIMISE = -DQUOLM_LTO=$(call onoff,$(LTO)) -DQUOLM_NATIVE=$(call onoff,$(
 CMAKE_PGO_USE = -DQUOLM_PGO=$(if $(filter 1,$(PGO)),use,)
 
 CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
+# The engine is optimised as the build type says; the unit-test code itself is
+# compiled with less (it is mostly gtest templates and dominates the build time).
 CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
-  $(call CMAKE_OPTIMISE,release) $(CMAKE_PGO_USE)
+  -DQUOLM_TEST_OPTIMIZATION=-O1 $(call CMAKE_OPTIMISE,release) $(CMAKE_PGO_USE)
 CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
   -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON \
-  $(call CMAKE_OPTIMISE,i386) $(CMAKE_PGO_USE)
+  -DQUOLM_TEST_OPTIMIZATION=-O1 $(call CMAKE_OPTIMISE,i386) $(CMAKE_PGO_USE)
 CMAKE_release-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release-pgo -DQUOLM_TESTS=OFF \
   $(call CMAKE_OPTIMISE,release) -DQUOLM_PGO=generate
 CMAKE_i386-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386-pgo -DQUOLM_TESTS=OFF \
   -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 $(call CMAKE_OPTIMISE,i386) -DQUOLM_PGO=generate
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
-  -DQUOLM_SANITIZE=ON
+  -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
 
 # Sub-builds get their own job count; the parent make's flags must not leak into them.

@@ -2,7 +2,6 @@
 // hashed perft, on a few positions of different character.
 #include <benchmark/benchmark.h>
 
-#include "board/accept.h"
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
@@ -65,16 +64,6 @@ void BM_MakeUnmake(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_MakeUnmake)->DenseRange(0, POSITION_COUNT - 1);
-
-// The legality verdict without play over the same list, per move.
-void BM_CountAcceptedMoves(benchmark::State& state) {
-    setUp(static_cast<int>(state.range(0)));
-    ScoredMove list[MAX_MOVES];
-    const int count = generateMoves(list);
-    for (auto _ : state) benchmark::DoNotOptimize(countAcceptedMoves(list, count));
-    state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(BM_CountAcceptedMoves)->DenseRange(0, POSITION_COUNT - 1);
 
 // isAttacked on every square by the side not to move.
 void BM_IsAttacked(benchmark::State& state) {

@@ -66,6 +66,8 @@ def parse_args(argv):
                    help="fault when an engine grows by more than KB after the first quarter of its games")
     p.add_argument("--referee", default=DEFAULT_REFEREE)
     p.add_argument("--workdir", help="working directory of the engines (default: a fresh temporary one)")
+    p.add_argument("--engine-file", action="append", default=[], metavar="PATH",
+                   help="copy this file into each engine's working directory (an opening book, say)")
     p.add_argument("--log", metavar="FILE", help="write every line exchanged with the engines")
     p.add_argument("--fault-lines", type=int, default=5, metavar="N",
                    help="list at most N faults of each sort (default %(default)s)")
@@ -82,13 +84,13 @@ def parse_args(argv):
 
 def resolve_command(command):
     """Makes a relative program path absolute: the engines run in another directory."""
-    spec = command.split(None, 1)
-    prog = spec[0]
+    words = command.split(None, 1)
+    prog = words[0]
     if "/" in prog and not os.path.isabs(prog):
         prog = os.path.abspath(prog)
     elif "/" not in prog:
         prog = shutil.which(prog, path=os.environ.get("PATH", "") + ":/usr/games") or prog
-    return prog + ("" if len(spec) == 1 else " " + spec[1])
+    return prog + ("" if len(words) == 1 else " " + words[1])
 
 
 class Match:
@@ -132,7 +134,11 @@ class Match:
             with self.lock:
                 self.faults.append(Fault("setup", "referee", None, None, "cannot start %s: %s" % (args.referee, exc)))
             return
-        arb = Arbiter(args, referee, os.path.join(self.workdir, "w%d" % wid), log)
+        folder = os.path.join(self.workdir, "w%d" % wid)
+        os.makedirs(folder, exist_ok=True)
+        for path in args.engine_file:
+            shutil.copy(path, folder)
+        arb = Arbiter(args, referee, folder, log)
         slots = {1: None, 2: None}
         starts = {1: 0, 2: 0}
         try:

@@ -15,6 +15,8 @@
 #   SOAK_CONCURRENCY  games played at once, default 4
 #   SOAK_RSS_LIMIT    allowed growth in kB of an engine process after warm-up, default 8192
 #   SOAK_DIR          where the PGN files and reports go, default build/soak/<date-time>
+#   SOAK_BOOK         an opening book file put in the engines' working directory as book.bin
+#                     (default none: the engines play without a book)
 set -u
 
 cd "$(dirname "$0")/.." || exit 2
@@ -33,6 +35,11 @@ if [ ! -x "$ENGINE" ] && [ "$ENGINE" = build/asan/quolm ]; then
 fi
 [ -x "$ENGINE" ] || { echo "soak: no engine at $ENGINE" >&2; exit 2; }
 mkdir -p "$DIR" || exit 2
+BOOK_ARGS=
+if [ -n "${SOAK_BOOK:-}" ]; then
+  cp "$SOAK_BOOK" "$DIR/book.bin" || exit 2
+  BOOK_ARGS="--engine-file $DIR/book.bin"
+fi
 
 # Sanitizer reports end the engine with a non-zero status and go to its standard
 # error, which the match runner keeps and shows with the crash.
@@ -46,7 +53,7 @@ leg() {
   echo "== $name"
   python3 tools/match.py --engine1 "$ENGINE" --tc "$TC" --concurrency "$CONC" \
     --random-plies 6 --isready-probe --check-pv --rss --max-rss-growth "$RSS_LIMIT" \
-    --workdir "$DIR/$name.engines" --pgn "$DIR/$name.pgn" "$@" >"$DIR/$name.txt" 2>&1
+    --workdir "$DIR/$name.engines" --pgn "$DIR/$name.pgn" $BOOK_ARGS "$@" >"$DIR/$name.txt" 2>&1
   rc=$?
   sed -n '/^Match:/,$p' "$DIR/$name.txt"
   [ $rc -eq 0 ] || status=1

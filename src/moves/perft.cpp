@@ -8,7 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include "board/accept.h"
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
@@ -134,7 +133,14 @@ void perftHashStore(int depth, u64 count) {
 
 int countLegalMoves(ScoredMove* list) {
     ScoredMove moves[MAX_MOVES];
-    return keepAcceptedMoves(moves, generateMoves(moves), list);
+    const int count = generateMoves(moves);
+    int legal = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!makeMove(moves[i].move)) continue;
+        unmakeMove();
+        list[legal++] = moves[i];
+    }
+    return legal;
 }
 
 u64 perftHashed(int depth) {
@@ -146,9 +152,14 @@ u64 perftHashed(int depth) {
     ScoredMove list[MAX_MOVES];
     const int count = sideToMoveInCheck() ? checkedEvasions(list) : generateMoves(list);
     u64 sum = 0;
+    // Perft is the test of make and unmake: every counted leaf is made and
+    // unmade, and makeMove alone decides which moves are legal.
     if (depth == 1) {
-        // The leaves only need counting: test each move without playing it.
-        sum = static_cast<u64>(countAcceptedMoves(list, count));
+        for (int i = 0; i < count; ++i) {
+            if (!makeMove(list[i].move)) continue;
+            ++sum;
+            unmakeMove();
+        }
     } else {
         // Written out here: g++ drops a prefetch wrapped in a function of its own.
         if (perftHash != nullptr)
