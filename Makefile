@@ -58,8 +58,8 @@ CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TE
 # Sub-builds get their own job count; the parent make's flags must not leak into them.
 SUBBUILD := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 
-# configure/compile FLAVOUR: (re)configure build/FLAVOUR and build it.
-# The generator is chosen only for a fresh build directory.
+# cmake_build FLAVOUR[,TARGET]: (re)configure build/FLAVOUR and build it (only
+# TARGET when given). The generator is chosen only for a fresh build directory.
 define cmake_build
 	@echo "== building build/$(1)"
 	@mkdir -p build
@@ -67,7 +67,7 @@ define cmake_build
 	  $$(test -f build/$(1)/CMakeCache.txt || (command -v ninja >/dev/null && echo -G Ninja)) \
 	  $(CMAKE_COMMON) $(CMAKE_$(1)) >build/$(1).configure.log 2>&1 \
 	  || { cat build/$(1).configure.log; exit 1; }
-	@$(SUBBUILD) cmake --build build/$(1) -j $(JOBS)
+	@$(SUBBUILD) cmake --build build/$(1) -j $(JOBS) $(if $(2),--target $(2))
 endef
 
 BOOK_TOOL := $(wildcard tools/make_book.sh)
@@ -76,7 +76,7 @@ BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
 DEPS := deps-run deps-test deps-build deps-bench deps-format deps-fuzz
 
 .PHONY: all run test build bench format format-check clean \
-  release i386 asan bench-build fuzz fuzz-build $(DEPS)
+  release release-engine i386 asan bench-build fuzz fuzz-build $(DEPS)
 
 all: build
 
@@ -92,6 +92,10 @@ ifeq ($(PGO),1)
 	@tools/pgo_train.sh build/release-pgo/quolm build/pgo-data/release $(PGO_TRAINING)
 endif
 	$(call cmake_build,release)
+
+# The engine alone, without the unit tests.
+release-engine: deps-run
+	$(call cmake_build,release,quolm)
 
 i386: deps-build
 ifeq ($(PGO),1)
@@ -116,7 +120,7 @@ run/book.bin: $(BOOK_SOURCES) | deps-run
 endif
 
 run: deps-run
-	@$(MAKE) --no-print-directory release $(RUN_BOOK)
+	@$(MAKE) --no-print-directory release-engine $(RUN_BOOK)
 	@mkdir -p run
 	cd run && ../build/release/quolm
 
