@@ -84,13 +84,13 @@ def parse_args(argv):
 
 def resolve_command(command):
     """Makes a relative program path absolute: the engines run in another directory."""
-    spec = command.split(None, 1)
-    prog = spec[0]
+    words = command.split(None, 1)
+    prog = words[0]
     if "/" in prog and not os.path.isabs(prog):
         prog = os.path.abspath(prog)
     elif "/" not in prog:
         prog = shutil.which(prog, path=os.environ.get("PATH", "") + ":/usr/games") or prog
-    return prog + ("" if len(spec) == 1 else " " + spec[1])
+    return prog + ("" if len(words) == 1 else " " + words[1])
 
 
 class Match:

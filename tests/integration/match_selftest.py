@@ -50,7 +50,12 @@ def run(case):
            "--engine2", "/usr/games/stockfish", "--engine2-option", "Skill Level=0",
            "--games", "1", "--tc", "1+0.05", "--max-moves", "12",
            "--hang-margin", "2", "--ready-timeout", "3", "--quiet"] + extra
-    proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
+    workdir = tempfile.mkdtemp(prefix="quolm-selftest-")  # kept by the runner after faults
+    try:
+        proc = subprocess.run(cmd + ["--workdir", workdir], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              text=True, timeout=120)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
     found = re.search(r"^Faults: (\d+)(?: \((.*)\))?$", proc.stdout, re.M)
     kinds = {}
     if found and found.group(2):

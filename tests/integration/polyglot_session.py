@@ -10,6 +10,7 @@ setboard and pondering ("hard"), and the session must end cleanly on quit.
 import argparse
 import os
 import queue
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -246,6 +247,7 @@ def run(args):
         if io.proc.poll() is None:
             io.proc.kill()
         referee.close()
+        shutil.rmtree(workdir, ignore_errors=True)
 
 
 def main():
