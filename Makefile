@@ -3,7 +3,8 @@
 #
 #   make run     build the x86-64 engine and start it in console mode inside run/
 #   make test    build all three flavours and run every unit and end-to-end test
-#   make build   build/release/quolm (x86-64) and build/i386/quolm (i386)
+#   make build   build/release/quolm (x86-64) and build/i386/quolm (i386), with
+#                link-time and profile-guided optimisation (LTO=0, PGO=0 turn them off)
 #   make bench   build and run the benchmarks under bench/
 #   make fuzz    build the fuzz targets and run each for FUZZ_SECONDS (default 600)
 #   make format  clang-format -i over src/, tests/ and bench/
@@ -22,14 +23,34 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 25
 FUZZ_TARGETS ?=
 
+# The release and i386 engines: link-time optimisation (LTO=1) and profile-guided
+# optimisation (PGO=1: build/<flavour>-pgo is built to write a profile, runs the
+# training below, and build/<flavour> is compiled from that profile). Both run on
+# any x86-64 or i386 CPU; NATIVE=1 tunes them for this machine's CPU instead.
+LTO ?= 1
+PGO ?= 1
+NATIVE ?= 0
+# The training run: the bench searches and perft from two positions.
+PGO_TRAINING := bench new "perft 5" \
+  "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" "perft 4" quit
+
+onoff = $(if $(filter 1,$(1)),ON,OFF)
+CMAKE_OPTIMISE = -DQUOLM_LTO=$(call onoff,$(LTO)) -DQUOLM_NATIVE=$(call onoff,$(NATIVE)) \
+  -DQUOLM_PGO_DIR=$(CURDIR)/build/pgo-data/$(1)
+CMAKE_PGO_USE = -DQUOLM_PGO=$(if $(filter 1,$(PGO)),use,)
+
 CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
 # The engine is optimised as the build type says; the unit-test code itself is
 # compiled with less (it is mostly gtest templates and dominates the build time).
 CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
-  -DQUOLM_TEST_OPTIMIZATION=-O1
+  -DQUOLM_TEST_OPTIMIZATION=-O1 $(call CMAKE_OPTIMISE,release) $(CMAKE_PGO_USE)
 CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
   -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON \
-  -DQUOLM_TEST_OPTIMIZATION=-O1
+  -DQUOLM_TEST_OPTIMIZATION=-O1 $(call CMAKE_OPTIMISE,i386) $(CMAKE_PGO_USE)
+CMAKE_release-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release-pgo -DQUOLM_TESTS=OFF \
+  $(call CMAKE_OPTIMISE,release) -DQUOLM_PGO=generate
+CMAKE_i386-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386-pgo -DQUOLM_TESTS=OFF \
+  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 $(call CMAKE_OPTIMISE,i386) -DQUOLM_PGO=generate
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
   -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
@@ -63,7 +84,13 @@ all: build
 $(DEPS):
 	@tools/install_deps.sh $(@:deps-%=%)
 
+# With PGO=1 the profile-writing engine is built and trained first (the training
+# runs again only when that engine has changed since).
 release: deps-build
+ifeq ($(PGO),1)
+	$(call cmake_build,release-pgo)
+	@tools/pgo_train.sh build/release-pgo/quolm build/pgo-data/release $(PGO_TRAINING)
+endif
 	$(call cmake_build,release)
 
 # The engine alone, without the unit tests.
@@ -71,6 +98,10 @@ release-engine: deps-run
 	$(call cmake_build,release,quolm)
 
 i386: deps-build
+ifeq ($(PGO),1)
+	$(call cmake_build,i386-pgo)
+	@tools/pgo_train.sh build/i386-pgo/quolm build/pgo-data/i386 $(PGO_TRAINING)
+endif
 	$(call cmake_build,i386)
 
 asan: deps-test
@@ -88,8 +119,7 @@ run/book.bin: $(BOOK_SOURCES) | deps-run
 	mv -f run/book.new.bin run/book.bin
 endif
 
-run: deps-run
-	@$(MAKE) --no-print-directory release-engine $(RUN_BOOK)
+run: release-engine $(RUN_BOOK)
 	@mkdir -p run
 	cd run && ../build/release/quolm
 

@@ -60,3 +60,8 @@ void ensureAttackTables() {
 bool isAttacked(int square, int byColour) { return squareAttacked(square, byColour); }
 
 bool isInCheck(int colour) { return squareAttacked(kingSquare(colour), colour ^ 1); }
+
+bool learnCheckState() {
+    pos.checkState = static_cast<i8>(squareAttacked(kingSquare(pos.side), pos.side ^ 1));
+    return pos.checkState != 0;
+}

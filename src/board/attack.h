@@ -83,8 +83,6 @@ inline bool squareAttacked(int square, int by) {
 }
 
 // isInCheck(pos.side), remembered in pos.checkState until the Position changes.
-inline bool sideToMoveInCheck() {
-    if (pos.checkState < 0)
-        pos.checkState = static_cast<i8>(squareAttacked(kingSquare(pos.side), pos.side ^ 1));
-    return pos.checkState != 0;
-}
+// Learns pos.checkState; kept out of line, so its callers stay small.
+bool learnCheckState();
+inline bool sideToMoveInCheck() { return pos.checkState < 0 ? learnCheckState() : pos.checkState != 0; }

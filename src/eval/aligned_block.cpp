@@ -1,5 +1,7 @@
 #include "eval/aligned_block.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,20 @@
 namespace {
 constexpr std::size_t ALIGN_SLACK = 71;
 constexpr std::uintptr_t ALIGN_MASK = 63;
+
+// The hash tables are probed at random: in 2 MB pages (where the system allows
+// them) a probe seldom misses the address translation cache as well. Only the
+// whole small pages inside the block are named; the advice changes nothing else.
+constexpr std::uintptr_t SMALL_PAGE = 4096;
+constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
+
+void adviseLargePages(char* block, std::size_t bytes) {
+    if (bytes < LARGE_PAGE) return;
+    const std::uintptr_t first =
+        (reinterpret_cast<std::uintptr_t>(block) + SMALL_PAGE - 1) & ~(SMALL_PAGE - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(SMALL_PAGE - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 void* rawOf(void* block) {
     u64 raw = 0;
@@ -28,6 +44,7 @@ void* alignedAlloc(std::size_t bytes) {
     char* block = static_cast<char*>(raw) + (start - reinterpret_cast<std::uintptr_t>(raw));
     const u64 stored = reinterpret_cast<std::uintptr_t>(raw);
     std::memcpy(block - 8, &stored, sizeof stored);
+    adviseLargePages(block, bytes);
     return block;
 }
 

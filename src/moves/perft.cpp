@@ -1,8 +1,11 @@
 // Perft, divide, pawndiv, xperft and the perft hash.
 #include "moves/perft.h"
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "board/attack.h"
@@ -21,6 +24,23 @@ bool perftHashRefuseAlloc = false;
 namespace {
 
 using ull = unsigned long long;
+
+// 32 MB taken in 2 MB pages where the system allows it: perft probes the
+// table at random, and with small pages nearly every probe also misses the
+// address translation cache.
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+constexpr std::size_t PERFT_HASH_BYTES =
+    (PERFT_HASH_ENTRIES * sizeof(PerftHashEntry) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+
+void* takeLargeBlock(std::size_t bytes) {
+    void* block = std::aligned_alloc(HUGE_PAGE, bytes);
+    if (block == nullptr) return nullptr;
+    madvise(block, bytes, MADV_HUGEPAGE);  // a hint; without it the table works the same
+    std::memset(block, 0, bytes);
+    return block;
+}
+
+void releaseLargeBlock(void* block) { std::free(block); }
 
 PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(PERFT_HASH_ENTRIES); }
 
@@ -82,8 +102,7 @@ void printDivideRows(ScoredMove* list, int count, int depth, u64& total, int& mo
 
 bool perftHashAlloc() {
     perftHashFree();
-    if (!perftHashRefuseAlloc)
-        perftHash = static_cast<PerftHashEntry*>(std::calloc(PERFT_HASH_ENTRIES, sizeof(PerftHashEntry)));
+    if (!perftHashRefuseAlloc) perftHash = static_cast<PerftHashEntry*>(takeLargeBlock(PERFT_HASH_BYTES));
     if (perftHash == nullptr) {
         std::fputs("not enough memory.\n\n", stdout);
         return false;
@@ -92,7 +111,7 @@ bool perftHashAlloc() {
 }
 
 void perftHashFree() {
-    std::free(perftHash);
+    releaseLargeBlock(perftHash);
     perftHash = nullptr;
 }
 

@@ -127,9 +127,9 @@ class Arbiter:
 
     # -- engine life -------------------------------------------------------
 
-    def launch(self, spec, label, ponder):
+    def launch(self, setup, label, ponder):
         """Starts an engine and runs the UCI handshake; returns it or None."""
-        engine = UciEngine(spec, self.events, label, self.workdir, self.log)
+        engine = UciEngine(setup, self.events, label, self.workdir, self.log)
         engine.phase = "handshake"
         engine.state = "idle"
         engine.pending_ready = []
@@ -139,7 +139,7 @@ class Arbiter:
         try:
             engine.start()
         except OSError as exc:
-            self.fault("crash", engine, "cannot start %r: %s" % (spec.command, exc))
+            self.fault("crash", engine, "cannot start %r: %s" % (setup.command, exc))
             return None
         try:
             engine.send("uci")
@@ -148,9 +148,9 @@ class Arbiter:
                 self.retire(engine)
                 return None
             engine.phase = "ready"
-            if engine.id_name and not spec.name:
+            if engine.id_name and not setup.name:
                 engine.name = engine.id_name
-            for key, value in spec.options:
+            for key, value in setup.options:
                 if key not in engine.options:
                     self.fault("protocol", engine, "engine announces no option %r" % key)
                 engine.send("setoption name %s value %s" % (key, value))

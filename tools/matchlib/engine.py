@@ -44,13 +44,13 @@ class Event:
 
 
 class UciEngine:
-    def __init__(self, spec, events, label, workdir, log=None):
-        self.spec = spec
+    def __init__(self, setup, events, label, workdir, log=None):
+        self.setup = setup
         self.events = events
         self.label = label
         self.workdir = workdir
         self.log = log
-        self.name = spec.name or os.path.basename(spec.argv[0])
+        self.name = setup.name or os.path.basename(setup.argv[0])
         self.options = set()
         self.transcript = collections.deque(maxlen=TRANSCRIPT_LINES)
         self.stderr_path = os.path.join(workdir, "stderr-%s.txt" % label)
@@ -64,7 +64,7 @@ class UciEngine:
         os.makedirs(self.workdir, exist_ok=True)
         self.stderr_file = open(self.stderr_path, "ab")
         self.proc = subprocess.Popen(
-            self.spec.argv,
+            self.setup.argv,
             stdin=subprocess.PIPE,
             stdout=subprocess.PIPE,
             stderr=self.stderr_file,
