@@ -5,8 +5,9 @@
 #   tools/parity.sh BIN64 BIN32 [INPUT]
 #
 # INPUT defaults to tests/hardening/parity.in (perft, divide, evaluations,
-# depth-limited searches from many positions, bench). Each engine runs in an
-# empty working directory (no book). Only what depends on the clock is left
+# depth-limited searches from many positions, an EPD suite and perft file,
+# bench). Each engine runs in a working directory of its own that holds only
+# the *.epd files found beside INPUT (no book). Only what depends on the clock is left
 # out of the comparison: the speed line after a search ("N Kn/s, S sec") and
 # the nps figure of the bench line. Exit status 0 when the outputs are equal.
 set -u
@@ -24,6 +25,8 @@ trap 'rm -rf "$work"' EXIT
 run() {
   local bin=$1 out=$2 dir
   dir=$(mktemp -d "$work/run.XXXXXX")
+  # The EPD files the transcript names, beside the input.
+  cp "$(dirname "$input")"/*.epd "$dir"/ 2>/dev/null
   (cd "$dir" && timeout "$limit" "$bin" <"$input" >"$out.raw")
   local rc=$?
   sed -E -e '/^   [0-9]+ Kn\/s,  [0-9]+\.[0-9]{2} sec$/d' \
