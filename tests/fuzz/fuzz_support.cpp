@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,8 @@ int pollsThisInput = 0;
 // --- standard output ---------------------------------------------------------
 
 std::string output;
-std::size_t scanned = 0;  // output before this index has been checked for moves
+std::size_t scanned = 0;      // output before this index has been checked for moves
+std::size_t lineScanned = 0;  // output before this index has been checked line by line
 
 // The legal move of the current position that the coordinate text names, or 0.
 u32 legalMoveOf(const char* text) {
@@ -69,6 +71,24 @@ u32 legalMoveOf(const char* text) {
             found = list[i].move;
     pos = saved;
     return found;
+}
+
+// Coordinate texts compared as the engine may print them: the promotion
+// letter in either case.
+bool sameMoveText(const std::string& a, const char* b) {
+    const std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The move on top of the undo stack as text ("" when there is none).
+std::string lastPlayed() {
+    char played[8] = "";
+    if (pos.histCount > 0) moveText(pos.history[pos.histCount - 1].move, played);
+    return played;
 }
 
 // The token starting at i, if it is complete (ended by a space or a line feed).
@@ -101,9 +121,8 @@ bool checkBestMove(std::size_t at) {
     // position is the one before it.
     static Position saved;
     saved = pos;
-    char played[8] = "";
-    if (pos.histCount > 0) moveText(pos.history[pos.histCount - 1].move, played);
-    if (best != "0000" && legalMoveOf(best.c_str()) == 0 && best == played) unmakeMove();
+    if (best != "0000" && legalMoveOf(best.c_str()) == 0 && sameMoveText(best, lastPlayed().c_str()))
+        unmakeMove();
 
     if (best == "0000") {
         fuzzExpect(fuzzLegalMoveCount() == 0, "bestmove 0000 in a position with legal moves");
@@ -127,9 +146,7 @@ bool checkConsoleMove(std::size_t at) {
     std::string text;
     std::size_t end = 0;
     if (!tokenAt(at + 6, text, end)) return false;
-    char played[8] = "";
-    if (pos.histCount > 0) moveText(pos.history[pos.histCount - 1].move, played);
-    if (text != played) {
+    if (!sameMoveText(text, lastPlayed().c_str())) {
         // Nothing was played: then the searched position (still on the board) has no legal move.
         fuzzExpect(fuzzLegalMoveCount() == 0, "the console printed a move it did not play", text.c_str());
     }
@@ -153,15 +170,82 @@ void checkMoves() {
     }
 }
 
+// The number after a word of an info line, if the word is there.
+bool infoNumber(const std::string& line, const char* word, long long& value) {
+    const std::string key = std::string(" ") + word + " ";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return false;
+    value = std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
+    return true;
+}
+
+// A UCI info line: numbers in their ranges, the current move the one just
+// played at the root, every move of the principal variation legal in turn
+// (the root position is on the board while the line is printed).
+void checkInfo(const std::string& line) {
+    long long v = 0;
+    const char* text = line.c_str();
+    if (infoNumber(line, "hashfull", v)) fuzzExpect(v >= 0 && v <= 1000, "hashfull out of 0..1000", text);
+    if (infoNumber(line, "depth", v)) fuzzExpect(v >= 1 && v < 128, "info depth out of range", text);
+    if (infoNumber(line, "seldepth", v)) fuzzExpect(v >= 0 && v < 256, "info seldepth out of range", text);
+    if (infoNumber(line, "cp", v)) fuzzExpect(v > -10000 && v < 10000, "score cp out of range", text);
+    if (infoNumber(line, "mate", v))
+        fuzzExpect(v != 0 && v > -100 && v < 100, "score mate out of range", text);
+    if (infoNumber(line, "currmovenumber", v)) fuzzExpect(v >= 1 && v <= MAX_MOVES, "currmovenumber", text);
+
+    const std::size_t current = line.find(" currmove ");
+    if (current != std::string::npos) {
+        const std::string move = line.substr(current + 10, line.find(' ', current + 10) - current - 10);
+        fuzzExpect(sameMoveText(move, lastPlayed().c_str()), "currmove is not the root move being searched",
+                   text);
+    }
+
+    const std::size_t pv = line.find(" pv ");
+    if (pv == std::string::npos) return;
+    static Position saved;
+    saved = pos;
+    std::size_t i = pv + 4;
+    while (i < line.size()) {
+        std::size_t end = line.find(' ', i);
+        if (end == std::string::npos) end = line.size();
+        const std::string move = line.substr(i, end - i);
+        i = end + 1;
+        if (move.empty()) continue;
+        const u32 m = legalMoveOf(move.c_str());
+        if (m == 0 || move.size() > 5) {
+            pos = saved;
+            fuzzFail("a move of the principal variation is illegal", text);
+        }
+        makeMove(m);
+    }
+    pos = saved;
+}
+
+void checkLines() {
+    if (settings.uciMode != 1) {
+        lineScanned = output.size();
+        return;
+    }
+    for (;;) {
+        const std::size_t end = output.find('\n', lineScanned);
+        if (end == std::string::npos) return;
+        const std::string line = output.substr(lineScanned, end - lineScanned);
+        lineScanned = end + 1;
+        if (line.compare(0, 5, "info ") == 0) checkInfo(line);
+    }
+}
+
 ssize_t writeOutput(void*, const char* buffer, size_t size) {
     output.append(buffer, size);
     checkMoves();
+    checkLines();
     // A long run keeps only what is still to be checked and read.
     constexpr std::size_t LIMIT = 1 << 20;
     if (output.size() > LIMIT) {
-        const std::size_t drop = std::min(scanned, output.size() - LIMIT / 2);
+        const std::size_t drop = std::min({scanned, lineScanned, output.size() - LIMIT / 2});
         output.erase(0, drop);
         scanned -= drop;
+        lineScanned -= drop;
     }
     return static_cast<ssize_t>(size);
 }
@@ -275,6 +359,7 @@ void resetEngine() {
     fuzzQuietInput();
     output.clear();
     scanned = 0;
+    lineScanned = 0;
 }
 
 }  // namespace
@@ -305,6 +390,7 @@ void fuzzStart() {
     startSettings = settings;
     output.clear();
     scanned = 0;
+    lineScanned = 0;
     leaveWorkDir();
 }
 
@@ -342,6 +428,7 @@ std::string fuzzOutput() {
     std::string text;
     text.swap(output);
     scanned = 0;
+    lineScanned = 0;
     return text;
 }
 

@@ -7,8 +7,9 @@
 //   settings, search state, cleared tables, closed book, empty input.
 // - Standard output goes to memory; fuzzOutput() gives what was printed. While
 //   it is written, every "bestmove" of the UCI mode is checked to be legal in
-//   the position it is sent for, and every console "move" to be the move just
-//   played.
+//   the position it is sent for, every console "move" to be the move just
+//   played, and every UCI "info" line for numbers in range, its current move
+//   and a principal variation of legal moves.
 // - Standard input is a pipe: fuzzFeedInput() fills it with text that then
 //   ends, fuzzQuietInput() leaves it open with nothing waiting.
 // - Time is a fake clock that moves 1 ms per reading, so runs are repeatable.
