@@ -72,7 +72,9 @@ bool obeySearchLine() {
 }  // namespace
 
 void pollInput() {
-    if (inputPollOff) return;
+    // Once stopped, the search only unwinds: what the interface sends after
+    // "stop" (the next position and go) is left for the UCI loop to read.
+    if (inputPollOff || ss.stop) return;
     if (inputWaiting()) obeySearchLine();
     if (settings.noTimeLimit == 0) checkTime();
 }

@@ -1,5 +1,9 @@
 #include "search/clock.h"
 
+#include <sys/select.h>
+
+#include <cstdio>
+
 #include "search/think.h"
 #include "search_setup.h"
 
@@ -101,6 +105,25 @@ TEST_F(Clock, BenchDoesNotReadInput) {
     EXPECT_FALSE(ss.stop);
     pollInput();
     EXPECT_TRUE(ss.stop) << "the line was still waiting";
+}
+
+TEST_F(Clock, StoppedSearchLeavesLaterLinesWaiting) {
+    settings.uciMode = 1;
+    sendInput("stop\nposition startpos moves e2e4\ngo depth 1\n");
+    pollInput();
+    ASSERT_TRUE(ss.stop);
+    // A search still unwinding (quiescence goes on polling) must not eat the
+    // position and go that follow the stop.
+    pollInput();
+    pollInput();
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(0, &readable);
+    timeval zero{0, 0};
+    ASSERT_EQ(select(1, &readable, nullptr, nullptr, &zero), 1) << "the lines after stop were read";
+    char line[64];
+    ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
+    EXPECT_STREQ(line, "position startpos moves e2e4\n");
 }
 
 TEST_F(Clock, UciQuitEndsTheProgram) {
