@@ -73,10 +73,10 @@ endef
 BOOK_TOOL := $(wildcard tools/make_book.sh)
 BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
 
-DEPS := deps-run deps-test deps-build deps-bench deps-format deps-fuzz
+DEPS := deps-engine deps-run deps-test deps-build deps-bench deps-format deps-fuzz
 
 .PHONY: all run test build bench format format-check clean \
-  release release-engine i386 asan bench-build fuzz fuzz-build $(DEPS)
+  release release-engine release-profile i386 asan bench-build fuzz fuzz-build $(DEPS)
 
 all: build
 
@@ -85,16 +85,21 @@ $(DEPS):
 	@tools/install_deps.sh $(@:deps-%=%)
 
 # With PGO=1 the profile-writing engine is built and trained first (the training
-# runs again only when that engine has changed since).
-release: deps-build
+# runs again only when that engine has changed since); make run and make build
+# share it, so both give the same engine.
+release-profile: deps-engine
 ifeq ($(PGO),1)
 	$(call cmake_build,release-pgo)
 	@tools/pgo_train.sh build/release-pgo/quolm build/pgo-data/release $(PGO_TRAINING)
+else
+	@:
 endif
+
+release: deps-build release-profile
 	$(call cmake_build,release)
 
-# The engine alone, without the unit tests.
-release-engine: deps-run
+# The same engine alone, without the unit tests.
+release-engine: deps-run release-profile
 	$(call cmake_build,release,quolm)
 
 i386: deps-build
