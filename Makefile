@@ -47,6 +47,10 @@ CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
 CMAKE_i386 := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386 \
   -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DQUOLM_GTEST_FROM_SOURCE=ON \
   -DQUOLM_TEST_OPTIMIZATION=-O1 $(call CMAKE_OPTIMISE,i386) $(CMAKE_PGO_USE)
+# make run's engine: the release engine (same flags, same profile) without the unit
+# tests, so that playing needs no GoogleTest.
+CMAKE_run := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=run -DQUOLM_TESTS=OFF \
+  $(call CMAKE_OPTIMISE,release) $(CMAKE_PGO_USE)
 CMAKE_release-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release-pgo -DQUOLM_TESTS=OFF \
   $(call CMAKE_OPTIMISE,release) -DQUOLM_PGO=generate
 CMAKE_i386-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386-pgo -DQUOLM_TESTS=OFF \
@@ -98,9 +102,9 @@ endif
 release: deps-build release-profile
 	$(call cmake_build,release)
 
-# The same engine alone, without the unit tests.
+# The same engine alone, without the unit tests (build/run/quolm).
 release-engine: deps-run release-profile
-	$(call cmake_build,release,quolm)
+	$(call cmake_build,run)
 
 i386: deps-build
 ifeq ($(PGO),1)
@@ -126,7 +130,7 @@ endif
 
 run: release-engine $(RUN_BOOK)
 	@mkdir -p run
-	cd run && ../build/release/quolm
+	cd run && ../build/run/quolm
 
 # --- make test --------------------------------------------------------------
 
