@@ -24,6 +24,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from matchlib import pgn  # noqa: E402
+from matchlib.elo import elo_difference  # noqa: E402
 from matchlib.arbiter import Arbiter, Fault, TimeControl  # noqa: E402
 from matchlib.engine import EngineSpec, LineLog  # noqa: E402
 from matchlib.openings import Opening, extend_randomly, read_openings  # noqa: E402
@@ -275,6 +276,9 @@ class Match:
         if played:
             print("Score of %s: +%d -%d =%d  %.1f/%d (%.1f%%)"
                   % (name1, wins, losses, draws, wins + draws / 2.0, played, 100.0 * (wins + draws / 2.0) / played))
+            elo = elo_difference(wins, losses, draws)
+            if elo:
+                print("Elo difference of %s: %+.1f +/- %.1f (95%%)" % (name1, elo[0], elo[1]))
         print("Terminations: " + ", ".join("%s %d" % kv for kv in sorted(terminations.items())))
         if args.rss or args.max_rss_growth:
             print("Resident memory (kB) per engine process, sampled after each of its games:")

@@ -10,6 +10,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
 from matchlib import chessrules, uciproto  # noqa: E402
+from matchlib.elo import elo_difference  # noqa: E402
 from matchlib.arbiter import Arbiter, GameRecord, TimeControl  # noqa: E402
 from matchlib.referee import Referee  # noqa: E402
 
@@ -205,6 +206,21 @@ class Protocol(unittest.TestCase):
                 name, error = uciproto.parse_option(line)
                 self.assertIsNone(name)
                 self.assertTrue(error)
+
+
+class EloFigures(unittest.TestCase):
+    def test_score_to_elo(self):
+        # An even score is no difference; 75% is the textbook 190.8 points; the
+        # error shrinks with the number of games and grows with decisive results.
+        self.assertAlmostEqual(elo_difference(10, 10, 0)[0], 0.0)
+        self.assertAlmostEqual(elo_difference(15, 5, 0)[0], 190.85, places=1)
+        self.assertAlmostEqual(elo_difference(5, 15, 0)[0], -190.85, places=1)
+        self.assertLess(elo_difference(100, 100, 0)[1], elo_difference(10, 10, 0)[1])
+        self.assertAlmostEqual(elo_difference(0, 0, 20)[1], 0.0)
+        # 100 wins, 100 losses: score 0.5, sd 0.5/sqrt(200), margin 0.0693 -> +/- 48.4 Elo.
+        self.assertAlmostEqual(elo_difference(100, 100, 0)[1], 48.4, places=0)
+        self.assertIsNone(elo_difference(20, 0, 0))
+        self.assertIsNone(elo_difference(0, 0, 0))
 
 
 if __name__ == "__main__":
