@@ -57,9 +57,9 @@ int evaluateEndgame() {
 
     if (pos.pawnCount == 0) {
         if (pos.pieceMaterial[WHITE] == KBN_MATERIAL && pos.pieceMaterial[BLACK] == 0)
-            w += kbnGuide(blackKing, listFirst(WHITE * 8 + BISHOP));
+            w += kbnGuide(blackKing, listFirst(WHITE * 8 + BISHOP), WHITE);
         else if (pos.pieceMaterial[BLACK] == KBN_MATERIAL && pos.pieceMaterial[WHITE] == 0)
-            b += kbnGuide(whiteKing, listFirst(BLACK * 8 + BISHOP));
+            b += kbnGuide(whiteKing, listFirst(BLACK * 8 + BISHOP), BLACK);
     }
     return sideScore(w, b);
 }

@@ -37,12 +37,14 @@ inline bool isPawnlessDraw() {
     return wm == bm && (wm == KBN_MATERIAL || wm == TWO_BISHOPS || wm == TWO_ROOKS);
 }
 
-// Correction for the side with king, bishop and knight against the bare king on
-// loneKing: the nearer corner of the bishop's colour pulls, distance from e4 pushes.
-inline int kbnGuide(int loneKing, int bishop) {
-    constexpr int A1 = sqOf(0, 0), H1 = sqOf(7, 0), A8 = sqOf(0, 7), H8 = sqOf(7, 7), E4 = sqOf(4, 3);
+// Correction for the side strong (colour), with king, bishop and knight against
+// the bare king on loneKing: the nearer corner of the bishop's colour pulls,
+// distance from the centre square pushes (e4 for white, its mirror e5 for black).
+inline int kbnGuide(int loneKing, int bishop, int strong) {
+    constexpr int A1 = sqOf(0, 0), H1 = sqOf(7, 0), A8 = sqOf(0, 7), H8 = sqOf(7, 7);
+    constexpr int CENTRE[2] = {sqOf(4, 3), sqOf(4, 4)};
     const int* d = distance[loneKing];
     const int corner =
         SQUARE_COLOUR[bishop] == 0 ? (d[A8] < d[H1] ? d[A8] : d[H1]) : (d[A1] < d[H8] ? d[A1] : d[H8]);
-    return -KBN_CORNER_WEIGHT * corner + KBN_CENTRE_WEIGHT * d[E4];
+    return -KBN_CORNER_WEIGHT * corner + KBN_CENTRE_WEIGHT * d[CENTRE[strong]];
 }

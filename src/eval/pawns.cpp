@@ -127,10 +127,13 @@ int passedPawnEndgameBlack(int s) {
     const int k = sq64(s);
     int score = 0;
 
-    const u64 neighbours = pos.pawnBits[BLACK] & NEIGHBOUR_FILES[f];
-    if (neighbours != 0 && (highestBit(neighbours) >> 3) > r) {
-        const u64 above = neighbours & ~((2ULL << k) - 1);
-        score += PASSED_SUPPORT[(lowestBit(above) - k) / 8];
+    // Support by white's rule on the board seen from black's side, so that a
+    // position and its colour-flipped mirror score alike.
+    const u64 neighbours = mirrorRanks(pos.pawnBits[BLACK] & NEIGHBOUR_FILES[f]);
+    if (neighbours != 0 && (lowestBit(neighbours) >> 3) < 7 - r) {
+        const int mirrored = k ^ 56;
+        const u64 below = neighbours & ((1ULL << mirrored) - 1);
+        score += PASSED_SUPPORT[(mirrored - highestBit(below)) / 8];
     }
 
     score += PASSED_RANK_BONUS[7 - r] + KING_PROXIMITY[distance[kingSquare(BLACK)][s]] -

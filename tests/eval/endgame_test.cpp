@@ -77,14 +77,31 @@ TEST_F(Endgame, TradeDown) {
 }
 
 TEST_F(Endgame, KbnGuide) {
-    // Lone king on e4, light bishop: e4 is 3 steps from h1 and 4 from a8.
-    EXPECT_EQ(kbnGuide(sq("e4"), sq("f1")), -30);
-    // Dark bishop: e4 is 4 from a1 and 4 from h8.
-    EXPECT_EQ(kbnGuide(sq("e4"), sq("c1")), -40);
-    // In the right corner: 0 from the corner, 3 from e4; in the wrong one 7 and 4.
-    EXPECT_EQ(kbnGuide(sq("h1"), sq("f1")), 6);
-    EXPECT_EQ(kbnGuide(sq("a1"), sq("f1")), -70 + 8);
-    EXPECT_EQ(kbnGuide(sq("a1"), sq("c1")), 8);
+    struct Case {
+        const char* loneKing;
+        const char* bishop;  // a white bishop
+        int guide;
+    };
+    const Case cases[] = {
+        // Lone king on e4, light bishop: e4 is 3 steps from h1 and 4 from a8.
+        {"e4", "f1", -30},
+        // Dark bishop: e4 is 4 from a1 and 4 from h8.
+        {"e4", "c1", -40},
+        // In the right corner: 0 from the corner, 3 from e4; in the wrong one 7 and 4.
+        {"h1", "f1", 6},
+        {"a1", "f1", -70 + 8},
+        {"a1", "c1", 8},
+        // Two steps from e4 and four from either light corner.
+        {"e6", "f1", -40 + 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kbnGuide(sq(c.loneKing), sq(c.bishop), WHITE), c.guide) << c.loneKing << " " << c.bishop;
+        // Black's guide is white's on the mirrored board: its centre square is e5.
+        EXPECT_EQ(kbnGuide(sq(c.loneKing) ^ 0x70, sq(c.bishop) ^ 0x70, BLACK), c.guide)
+            << c.loneKing << " " << c.bishop << " mirrored";
+    }
+    // The lone white king on e4 is 4 steps from a1 and h8 and one from black's centre.
+    EXPECT_EQ(kbnGuide(sq("e4"), sq("f8"), BLACK), -40 + 2);
 }
 
 TEST_F(Endgame, KbnScoreRisesTowardsTheRightCorner) {

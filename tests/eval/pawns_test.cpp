@@ -94,33 +94,46 @@ struct SupportCase {
     int support;
 };
 
+// Pawn e5, kings a1 (4 away: 20) and h8 (3 away: -30), rank bonus 30: 20 without support.
+const SupportCase WHITE_SUPPORT_CASES[] = {
+    {"7k/8/8/4P3/8/8/8/K7 w - - 0 1", 0},
+    {"7k/8/8/4P3/5P2/8/8/K7 w - - 0 1", 35},   // right, one behind: d = 7
+    {"7k/8/8/3PP3/8/8/8/K7 w - - 0 1", 0},     // left level: rearmost not behind, no support
+    {"7k/8/8/3PP3/8/5P2/8/K7 w - - 0 1", 35},  // left level counts once something is behind: d = 1
+    {"7k/8/8/4P3/3P4/8/8/K7 w - - 0 1", 25},   // left, one behind: d = 9
+    {"7k/8/8/4P3/8/5P2/8/K7 w - - 0 1", 25},   // right, two behind: d = 15
+    {"7k/8/8/4PP2/8/3P4/8/K7 w - - 0 1", 12},  // right level never counts; d3 gives d = 17
+    {"7k/8/8/4P3/8/8/3P4/K7 w - - 0 1", 6},    // d2: d = 25
+};
+
 TEST_F(Pawns, EndgamePassedPawnSupportWhite) {
-    // Pawn e5, kings a1 (4 away: 20) and h8 (3 away: -30), rank bonus 30: 20 without support.
-    const SupportCase cases[] = {
-        {"7k/8/8/4P3/8/8/8/K7 w - - 0 1", 0},
-        {"7k/8/8/4P3/5P2/8/8/K7 w - - 0 1", 35},   // right, one behind: d = 7
-        {"7k/8/8/3PP3/8/8/8/K7 w - - 0 1", 0},     // left level: rearmost not behind, no support
-        {"7k/8/8/3PP3/8/5P2/8/K7 w - - 0 1", 35},  // left level counts once something is behind: d = 1
-        {"7k/8/8/4P3/3P4/8/8/K7 w - - 0 1", 25},   // left, one behind: d = 9
-        {"7k/8/8/4P3/8/5P2/8/K7 w - - 0 1", 25},   // right, two behind: d = 15
-        {"7k/8/8/4PP2/8/3P4/8/K7 w - - 0 1", 12},  // right level never counts; d3 gives d = 17
-        {"7k/8/8/4P3/8/8/3P4/K7 w - - 0 1", 6},    // d2: d = 25
-    };
-    for (const SupportCase& c : cases) {
+    for (const SupportCase& c : WHITE_SUPPORT_CASES) {
         load(c.fen);
         EXPECT_EQ(passedPawnEndgameWhite(sq("e5")), 20 + c.support) << c.fen;
     }
 }
 
+TEST_F(Pawns, EndgamePassedPawnSupportBlackMirrorsWhite) {
+    // The same pawns seen from black's side: pawn e4, kings a8 and h1.
+    for (const SupportCase& c : WHITE_SUPPORT_CASES) {
+        const std::string flipped = colourFlip(c.fen);
+        load(flipped.c_str());
+        EXPECT_EQ(passedPawnEndgameBlack(sq("e4")), 20 + c.support) << flipped;
+    }
+}
+
 TEST_F(Pawns, EndgamePassedPawnSupportBlack) {
     // Pawn e4: rank bonus [7 - 3] = 30, black king h1 three away 30, white king a8 four away -20: 40.
+    // Seen from black, the left is the d-file and "behind" is a higher rank.
     const SupportCase cases[] = {
         {"K7/8/8/8/4p3/8/8/7k b - - 0 1", 0},
-        {"K7/8/8/3p4/4p3/8/8/7k b - - 0 1", 35},   // d5: index distance 7
-        {"K7/8/8/5p2/4p3/8/8/7k b - - 0 1", 25},   // f5: 9
-        {"K7/8/8/5p2/4pp2/8/8/7k b - - 0 1", 35},  // f4 level on the right: 1
-        {"K7/8/3p4/8/3pp3/8/8/7k b - - 0 1", 25},  // d4 level on the left never counts; d6: 15
-        {"K7/5p2/8/8/4p3/8/8/7k b - - 0 1", 6},    // f7: 25
+        {"K7/8/8/3p4/4p3/8/8/7k b - - 0 1", 25},   // d5, left one behind
+        {"K7/8/8/5p2/4p3/8/8/7k b - - 0 1", 35},   // f5, right one behind
+        {"K7/8/8/5p2/4pp2/8/8/7k b - - 0 1", 35},  // f4 level on the right never counts; f5 does
+        {"K7/8/3p4/8/3pp3/8/8/7k b - - 0 1", 35},  // d4 level on the left counts once d6 is behind
+        {"K7/8/8/8/3pp3/8/8/7k b - - 0 1", 0},     // level only: nothing behind, no support
+        {"K7/5p2/8/8/4p3/8/8/7k b - - 0 1", 12},   // f7, right three behind
+        {"K7/3p4/8/8/4p3/8/8/7k b - - 0 1", 6},    // d7, left three behind
     };
     for (const SupportCase& c : cases) {
         load(c.fen);
