@@ -31,24 +31,29 @@ constexpr const char* HELP_TEXT =
     "- uci - entering uci mode.\n"
     "- hash <size> - determines the hash size in MB.(min. 8MB, max. 1024MB)\n"
     "- phash <size> - determines the size of the pawn hash table (min. 8MB, max. 128MB)\n"
+    "- help - displays this list of commands.\n"
     "- quit - exit(0);\n"
     "- go - force engine to start searching.\n"
     "- undo - undo the last move.\n"
     "- new - new game.\n"
     "- perft <depth> - performance test.\n"
+    "- xperft <depth> - performance test counting captures, en passant, castles and promotions.\n"
     "- divide <depth> - divided perft.\n"
+    "- pawndiv <depth> - divided perft with the hits and collisions of its hash table.\n"
     "- setboard <fen> - sets the position from FEN string\n"
     "- getfen - display the FEN string, coresponding to the current pos.\n"
     "- sd <depth> - maximum search depth (time given is suppressed)\n"
     "- st <time> - maximum time per move (seconds)\n"
-    "- dtc <on/off> - turns the dynamic time control on or off\n"
     "- epd <filename> - starts a test, based on epd testsuite\n"
     "- epdtime <seconds> - sets the seconds per position for the 'epd' command\n"
+    "- epdtest <filename> - checks the perft counts given in an epd file\n"
+    "- eval - displays the static evaluation of the current position (from white's side).\n"
+    "- bench - searches the built-in positions and prints the node count.\n"
     "- version - displays current version.\n"
     "note: the moves are parsed in algebratic notation ('e2e4' 'e7e8q || e7e8Q', 'e1g1' instead of "
     "'O-O')\n"
     "note: the default initial time per move is 50 sec.\n"
-    "note: perft and divide are using another hash table with constant size of 25MB.\n\n";
+    "note: perft and divide are using another hash table with constant size of 32MB.\n\n";
 
 constexpr int LINE_BUFFER_SIZE = 512;
 
@@ -57,12 +62,12 @@ const char* textArgument(const char* arg) {
     return arg;
 }
 
-// The static evaluation in pawns with two decimals, from white's side when
-// the engine plays black. Printed from the integer so that every build
-// prints the same text.
+// The static evaluation in pawns with two decimals, from white's side as
+// every other score the console prints. Printed from the integer so that
+// every build prints the same text.
 void printEvaluation() {
     int v = evaluate();
-    if (settings.engineSide == BLACK) v = -v;
+    if (pos.side == BLACK) v = -v;
     char text[16];
     formatCentipawns(v, text);
     std::printf(" %s \n", text);

@@ -59,8 +59,8 @@ TEST_F(ConsoleTest, TimeCommandsCombine) {
 
 TEST_F(ConsoleTest, CommandsWithoutTheirNumberDoNothing) {
     const EngineSettings before = settings;
-    const char* lines[] = {"sd",   "sd abc", "sd -3",    "st",        "st x",    "stop",
-                           "test", "perft",  "divide x", "xperft -1", "pawndiv", "position startpos"};
+    const char* lines[] = {"sd",    "sd abc",   "sd -3",     "st",     "st x",
+                           "perft", "divide x", "xperft -1", "pawndiv"};
     for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
     EXPECT_EQ(settings.maxDepth, before.maxDepth);
     EXPECT_EQ(settings.noTimeLimit, before.noTimeLimit);
@@ -138,22 +138,33 @@ TEST_F(ConsoleTest, UndoTakesBackTheLastMoveAndNothingAtTheStart) {
     EXPECT_EQ(fen(), START_FEN);
 }
 
-TEST_F(ConsoleTest, EvalPrintsPawnsFromTheEnginesSide) {
-    const char* fens[] = {START_FEN, "4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1", "4k3/pp6/8/8/8/8/PPP5/4K3 b - - 0 1",
-                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
-    for (const char* f : fens) {
-        ASSERT_TRUE(setPosition(f));
-        const int v = evaluate();
+TEST_F(ConsoleTest, EvalPrintsPawnsFromWhitesSideWhateverTheEngineLastPlayed) {
+    struct EvalCase {
+        const char* fen;
+        int whiteSign;  // +1 when the side to move is white
+    };
+    const EvalCase cases[] = {
+        {START_FEN, 1},
+        {"4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1", 1},
+        {"4k3/pp6/8/8/8/8/PPP5/4K3 b - - 0 1", -1},
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 1},
+        {"4k3/8/8/8/8/8/8/3QK3 b - - 0 1", -1},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 1},
+    };
+    for (const EvalCase& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen));
+        const int white = evaluate() * c.whiteSign;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, " %.2f \n", static_cast<float>(white) * 0.01f);
         for (int side : {WHITE, BLACK}) {
             settings.engineSide = side;
-            // The value as single-precision pawns, negated for black unless 0.
-            const float pawns =
-                (side == BLACK && v != 0) ? static_cast<float>(v) * -0.01f : static_cast<float>(v) * 0.01f;
-            char expected[32];
-            std::snprintf(expected, sizeof expected, " %.2f \n", pawns);
-            EXPECT_EQ(run("eval"), expected) << f << " side " << side;
+            EXPECT_EQ(run("eval"), expected) << c.fen << " engine side " << side;
         }
     }
+    // A lone white queen is a large plus for white with either side to move.
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
+    settings.engineSide = BLACK;
+    EXPECT_EQ(run("eval").substr(0, 2), " 9");
 }
 
 TEST_F(ConsoleTest, EpdWithAFileThatCannotBeOpened) {
@@ -168,6 +179,14 @@ TEST_F(ConsoleTest, VersionAndLinesThatAreNoCommand) {
     run("e2e4", false);
     run("go\r", false);
     run("dtc on", false);
+    // Command words count only as the line's first word.
+    const char* notFirst[] = {"e2e4 st", "e2e4 sd 3",         "stop",       "test",
+                              "best",    "position startpos", "run perft 3"};
+    const EngineSettings before = settings;
+    for (const char* line : notFirst) EXPECT_EQ(run(line, false), "") << line;
+    EXPECT_EQ(settings.timeBudgetMs, before.timeBudgetMs);
+    EXPECT_EQ(settings.maxDepth, before.maxDepth);
+    EXPECT_EQ(settings.fixedTime, before.fixedTime);
 }
 
 }  // namespace
