@@ -14,23 +14,40 @@ struct CommandRow {
     const char* word;
     Match match;
     Command command;
+    const char* usage;
 };
 
 // Tried in this order; the first row that matches decides. A command is only
 // ever the first word of a line, so "e2e4 st" or "test" are no commands.
+// clang-format off
 constexpr CommandRow COMMANDS[] = {
-    {"uci", Match::Exact, Command::Uci},         {"hash", Match::Word, Command::Hash},
-    {"phash", Match::Word, Command::PawnHash},   {"help", Match::Exact, Command::Help},
-    {"version", Match::Exact, Command::Version}, {"quit", Match::Exact, Command::Quit},
-    {"go", Match::Exact, Command::Go},           {"undo", Match::Exact, Command::Undo},
-    {"new", Match::Exact, Command::New},         {"epdtime", Match::Word, Command::EpdTime},
-    {"epdtest", Match::Word, Command::EpdTest},  {"epd", Match::Word, Command::Epd},
-    {"xperft", Match::Word, Command::Xperft},    {"perft", Match::Word, Command::Perft},
-    {"divide", Match::Word, Command::Divide},    {"pawndiv", Match::Word, Command::PawnDivide},
-    {"getfen", Match::Exact, Command::GetFen},   {"setboard", Match::Word, Command::SetBoard},
-    {"sd", Match::Word, Command::SearchDepth},   {"st", Match::Word, Command::SearchTime},
-    {"bench", Match::Exact, Command::Bench},     {"eval", Match::Exact, Command::Eval},
+    {"uci", Match::Exact, Command::Uci, ""},
+    {"hash", Match::Word, Command::Hash, "hash <size>"},
+    {"phash", Match::Word, Command::PawnHash, "phash <size>"},
+    {"help", Match::Exact, Command::Help, ""},
+    {"version", Match::Exact, Command::Version, ""},
+    {"quit", Match::Exact, Command::Quit, ""},
+    {"go", Match::Exact, Command::Go, ""},
+    {"undo", Match::Exact, Command::Undo, ""},
+    {"new", Match::Exact, Command::New, ""},
+    {"epdtime", Match::Word, Command::EpdTime, "epdtime <seconds>"},
+    {"epdtest", Match::Word, Command::EpdTest, ""},
+    {"epd", Match::Word, Command::Epd, ""},
+    {"xperft", Match::Word, Command::Xperft, "xperft <depth>"},
+    {"perft", Match::Word, Command::Perft, "perft <depth>"},
+    {"divide", Match::Word, Command::Divide, "divide <depth>"},
+    {"pawndiv", Match::Word, Command::PawnDivide, "pawndiv <depth>"},
+    {"getfen", Match::Exact, Command::GetFen, ""},
+    {"setboard", Match::Word, Command::SetBoard, ""},
+    {"sd", Match::Word, Command::SearchDepth, "sd <depth>"},
+    {"st", Match::Word, Command::SearchTime, "st <time>"},
+    {"bench", Match::Exact, Command::Bench, ""},
+    {"eval", Match::Exact, Command::Eval, ""},
+    {"board", Match::Exact, Command::Board, ""},
+    {"d", Match::Exact, Command::Board, ""},
+    {"force", Match::Word, Command::Force, "force [on|off]"},
 };
+// clang-format on
 
 bool matches(const char* line, const CommandRow& row) {
     switch (row.match) {
@@ -49,12 +66,12 @@ bool matches(const char* line, const CommandRow& row) {
 
 bool findCommand(const char* line, CommandMatch& match) {
     if (line[0] == '\0') {
-        match = {Command::Empty, line};
+        match = {Command::Empty, line, ""};
         return true;
     }
     for (const CommandRow& row : COMMANDS) {
         if (!matches(line, row)) continue;
-        match = {row.command, argumentAt(line, static_cast<int>(std::strlen(row.word)) + 1)};
+        match = {row.command, argumentAt(line, static_cast<int>(std::strlen(row.word)) + 1), row.usage};
         return true;
     }
     return false;

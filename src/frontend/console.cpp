@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
+#include "frontend/board_print.h"
 #include "frontend/command_table.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
@@ -22,6 +23,7 @@
 #include "search/tt.h"
 
 i32 epdSeconds = 0;
+bool forceMode = false;
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr const char* HELP_TEXT =
     "- go - force engine to start searching.\n"
     "- undo - undo the last move.\n"
     "- new - new game.\n"
+    "- force [on|off] - moves are played without the engine answering, until go or force off.\n"
+    "- board, d - displays the board and the state of the position.\n"
     "- perft <depth> - performance test.\n"
     "- xperft <depth> - performance test counting captures, en passant, castles and promotions.\n"
     "- divide <depth> - divided perft.\n"
@@ -57,9 +61,38 @@ constexpr const char* HELP_TEXT =
 
 constexpr int LINE_BUFFER_SIZE = 512;
 
+void printUsage(const char* usage) { std::printf("usage: %s\n\n", usage); }
+
+// A count the command needs (a depth or seconds): false, after the usage
+// message, when the argument is missing or does not begin with a digit.
+bool countArgument(const CommandMatch& match, i32& out) {
+    if (readCount(match.argument, out)) return true;
+    printUsage(match.usage);
+    return false;
+}
+
+// A size in MB or a number of seconds that may carry a sign; out of range
+// values are the command's to clamp or read.
+bool signedArgument(const CommandMatch& match, i32& out) {
+    if (readInt(match.argument, out)) return true;
+    printUsage(match.usage);
+    return false;
+}
+
 const char* textArgument(const char* arg) {
     while (isBlank(*arg)) ++arg;
     return arg;
+}
+
+void setForceMode(const CommandMatch& match) {
+    const char* arg = textArgument(match.argument);
+    if (*arg == '\0' || std::strcmp(arg, "on") == 0) {
+        forceMode = true;
+    } else if (std::strcmp(arg, "off") == 0) {
+        forceMode = false;
+    } else {
+        printUsage(match.usage);
+    }
 }
 
 // The static evaluation in pawns with two decimals, from white's side as
@@ -73,10 +106,10 @@ void printEvaluation() {
     std::printf(" %s \n", text);
 }
 
-void runPerftCommand(Command command, const char* arg) {
+void runPerftCommand(const CommandMatch& match) {
     i32 depth = 0;
-    if (!readCount(arg, depth)) return;
-    switch (command) {
+    if (!countArgument(match, depth)) return;
+    switch (match.command) {
         case Command::Xperft:
             xperft(depth);
             break;
@@ -92,18 +125,23 @@ void runPerftCommand(Command command, const char* arg) {
     }
 }
 
-void runCommand(Command command, const char* arg) {
-    switch (command) {
+void runCommand(const CommandMatch& match) {
+    const char* arg = match.argument;
+    switch (match.command) {
         case Command::Empty:
             break;
         case Command::Uci:
             uciLoop();
-        case Command::Hash:
-            resizeHashTable(readLenient(arg));
+        case Command::Hash: {
+            i32 mb = 0;
+            if (signedArgument(match, mb)) resizeHashTable(mb);
             break;
-        case Command::PawnHash:
-            resizePawnHashTable(readLenient(arg));
+        }
+        case Command::PawnHash: {
+            i32 mb = 0;
+            if (signedArgument(match, mb)) resizePawnHashTable(mb);
             break;
+        }
         case Command::Help:
             std::fputs(HELP_TEXT, stdout);
             break;
@@ -113,6 +151,7 @@ void runCommand(Command command, const char* arg) {
         case Command::Quit:
             engineQuit();
         case Command::Go:
+            forceMode = false;
             settings.engineSide = pos.side;
             think();
             break;
@@ -122,9 +161,11 @@ void runCommand(Command command, const char* arg) {
         case Command::New:
             setPosition(START_FEN);
             break;
-        case Command::EpdTime:
-            epdSeconds = readLenient(arg);
+        case Command::EpdTime: {
+            i32 seconds = 0;
+            if (signedArgument(match, seconds)) epdSeconds = seconds;
             break;
+        }
         case Command::EpdTest:
             if (!epdTest(textArgument(arg))) std::fputs("EPD error!\n", stdout);
             break;
@@ -142,7 +183,7 @@ void runCommand(Command command, const char* arg) {
         case Command::Perft:
         case Command::Divide:
         case Command::PawnDivide:
-            runPerftCommand(command, arg);
+            runPerftCommand(match);
             break;
         case Command::GetFen: {
             char fen[FEN_BUFFER_SIZE];
@@ -155,14 +196,14 @@ void runCommand(Command command, const char* arg) {
             break;
         case Command::SearchDepth: {
             i32 depth = 0;
-            if (!readCount(arg, depth)) break;
+            if (!countArgument(match, depth)) break;
             settings.noTimeLimit = 1;
             settings.maxDepth = depth;
             break;
         }
         case Command::SearchTime: {
             i32 seconds = 0;
-            if (!readCount(arg, seconds)) break;
+            if (!countArgument(match, seconds)) break;
             settings.noTimeLimit = 0;
             settings.timeBudgetMs = saturate32(static_cast<i64>(seconds) * 1000);
             settings.fixedTime = 1;
@@ -174,6 +215,12 @@ void runCommand(Command command, const char* arg) {
         case Command::Eval:
             printEvaluation();
             break;
+        case Command::Board:
+            printBoard();
+            break;
+        case Command::Force:
+            setForceMode(match);
+            break;
     }
 }
 
@@ -182,8 +229,27 @@ void runCommand(Command command, const char* arg) {
 bool consoleCommand(const char* line) {
     CommandMatch match{};
     if (!findCommand(line, match)) return false;
-    runCommand(match.command, match.argument);
+    runCommand(match);
     return true;
+}
+
+void consoleLine(const char* line) {
+    if (consoleCommand(line)) return;
+
+    u32 move = 0;
+    if (!textToMove(line, move)) {
+        std::printf("Unknown option: %s", line);
+        std::fputs("\n\n", stdout);
+        return;
+    }
+    if (!playMoveIfLegal(move)) {
+        std::fputs("Illegal move\n\n", stdout);
+        return;
+    }
+    if (forceMode) return;
+    // The engine answers for the side that is now to move.
+    settings.engineSide = pos.side;
+    think();
 }
 
 void consoleLoop() {
@@ -191,20 +257,6 @@ void consoleLoop() {
     for (;;) {
         if (std::fgets(line, sizeof line, stdin) == nullptr) engineQuit();
         line[std::strcspn(line, "\n")] = '\0';
-        if (consoleCommand(line)) continue;
-
-        u32 move = 0;
-        if (!textToMove(line, move)) {
-            std::printf("Unknown option: %s", line);
-            std::fputs("\n\n", stdout);
-            continue;
-        }
-        if (!playMoveIfLegal(move)) {
-            std::fputs("Illegal move\n\n", stdout);
-            continue;
-        }
-        // The engine answers for the side that is now to move.
-        settings.engineSide = pos.side;
-        think();
+        consoleLine(line);
     }
 }

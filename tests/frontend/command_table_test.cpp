@@ -38,6 +38,10 @@ TEST(FindCommand, MatchesByTheRowsInOrder) {
         {"st 5", Command::SearchTime, "5"},
         {"bench", Command::Bench, ""},
         {"eval", Command::Eval, ""},
+        {"board", Command::Board, ""},
+        {"d", Command::Board, ""},
+        {"force", Command::Force, ""},
+        {"force off", Command::Force, "off"},
         // The first word decides; what follows it is the argument.
         {"setboard getfen", Command::SetBoard, "getfen"},
         {"perft 4 sd 3", Command::Perft, "4 sd 3"},
@@ -49,6 +53,27 @@ TEST(FindCommand, MatchesByTheRowsInOrder) {
         ASSERT_TRUE(findCommand(c.line, m)) << c.line;
         EXPECT_EQ(m.command, c.command) << c.line;
         EXPECT_STREQ(m.argument, c.argument) << c.line;
+    }
+}
+
+TEST(FindCommand, CommandsThatNeedANumberKnowHowTheyAreWritten) {
+    const TableCase cases[] = {
+        {"perft x", Command::Perft, "perft <depth>"},
+        {"xperft", Command::Xperft, "xperft <depth>"},
+        {"divide", Command::Divide, "divide <depth>"},
+        {"pawndiv", Command::PawnDivide, "pawndiv <depth>"},
+        {"sd", Command::SearchDepth, "sd <depth>"},
+        {"st", Command::SearchTime, "st <time>"},
+        {"hash", Command::Hash, "hash <size>"},
+        {"phash", Command::PawnHash, "phash <size>"},
+        {"epdtime", Command::EpdTime, "epdtime <seconds>"},
+        {"force x", Command::Force, "force [on|off]"},
+    };
+    for (const TableCase& c : cases) {
+        CommandMatch m{};
+        ASSERT_TRUE(findCommand(c.line, m)) << c.line;
+        EXPECT_EQ(m.command, c.command) << c.line;
+        EXPECT_STREQ(m.usage, c.argument) << c.line;
     }
 }
 
@@ -89,6 +114,11 @@ TEST(FindCommand, LinesThatAreNoCommand) {
         "epdfile x",
         "phash32",
         " perft 4",
+        "board x",
+        "dd",
+        "d4",
+        "forced",
+        "D",
     };
     for (const char* line : lines) {
         CommandMatch m{};

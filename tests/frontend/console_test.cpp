@@ -15,7 +15,13 @@ namespace {
 
 constexpr i64 MB = 1048576;
 
-class ConsoleTest : public FrontEndTest {};
+class ConsoleTest : public FrontEndTest {
+protected:
+    void TearDown() override {
+        forceMode = false;
+        FrontEndTest::TearDown();
+    }
+};
 
 // Runs one console line and returns what it printed.
 std::string run(const char* line, bool expectCommand = true) {
@@ -57,16 +63,45 @@ TEST_F(ConsoleTest, TimeCommandsCombine) {
     EXPECT_EQ(settings.noTimeLimit, 1);
 }
 
-TEST_F(ConsoleTest, CommandsWithoutTheirNumberDoNothing) {
+TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
+    run("sd 7");
+    run("st 3");
+    run("epdtime 4");
     const EngineSettings before = settings;
-    const char* lines[] = {"sd",    "sd abc",   "sd -3",     "st",     "st x",
-                           "perft", "divide x", "xperft -1", "pawndiv"};
-    for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
-    EXPECT_EQ(settings.maxDepth, before.maxDepth);
+    struct UsageCase {
+        const char* line;
+        const char* message;
+    };
+    const UsageCase cases[] = {
+        {"sd", "usage: sd <depth>\n\n"},
+        {"sd abc", "usage: sd <depth>\n\n"},
+        {"sd -3", "usage: sd <depth>\n\n"},
+        {"sd ", "usage: sd <depth>\n\n"},
+        {"st", "usage: st <time>\n\n"},
+        {"st x", "usage: st <time>\n\n"},
+        {"perft", "usage: perft <depth>\n\n"},
+        {"perft abc", "usage: perft <depth>\n\n"},
+        {"divide x", "usage: divide <depth>\n\n"},
+        {"xperft -1", "usage: xperft <depth>\n\n"},
+        {"pawndiv", "usage: pawndiv <depth>\n\n"},
+        {"hash", "usage: hash <size>\n\n"},
+        {"hash big", "usage: hash <size>\n\n"},
+        {"phash x", "usage: phash <size>\n\n"},
+        {"epdtime", "usage: epdtime <seconds>\n\n"},
+        {"epdtime none", "usage: epdtime <seconds>\n\n"},
+        {"force now", "usage: force [on|off]\n\n"},
+    };
+    for (const UsageCase& c : cases) EXPECT_EQ(run(c.line), c.message) << c.line;
+    EXPECT_EQ(settings.maxDepth, 7);
     EXPECT_EQ(settings.noTimeLimit, before.noTimeLimit);
-    EXPECT_EQ(settings.timeBudgetMs, before.timeBudgetMs);
+    EXPECT_EQ(settings.timeBudgetMs, 3000);
     EXPECT_EQ(settings.fixedTime, before.fixedTime);
+    EXPECT_EQ(settings.hashBytes, before.hashBytes);
+    EXPECT_EQ(settings.pawnHashBytes, before.pawnHashBytes);
+    EXPECT_EQ(epdSeconds, 4);
+    EXPECT_FALSE(forceMode);
     EXPECT_EQ(fen(), START_FEN);
+    epdSeconds = 0;
 }
 
 TEST_F(ConsoleTest, NumbersBeyondTheInt32RangeSaturate) {
@@ -84,7 +119,7 @@ TEST_F(ConsoleTest, NumbersBeyondTheInt32RangeSaturate) {
     EXPECT_EQ(epdSeconds, INT32_MIN);
     run("epdtime 7");
     EXPECT_EQ(epdSeconds, 7);
-    run("epdtime none");
+    run("epdtime 0");
     EXPECT_EQ(epdSeconds, 0);
 }
 
@@ -96,7 +131,7 @@ TEST_F(ConsoleTest, HashSizesAreClamped) {
     };
     const SizeCase cases[] = {
         {"hash 4", 8 * MB, 16 * MB},       {"hash 64", 64 * MB, 16 * MB},
-        {"hash", 8 * MB, 16 * MB},         {"hash -20", 8 * MB, 16 * MB},
+        {"hash 0", 8 * MB, 16 * MB},       {"hash -20", 8 * MB, 16 * MB},
         {"hash 4096", 1024 * MB, 16 * MB}, {"hash 99999999999", 1024 * MB, 16 * MB},
         {"hash 32", 32 * MB, 16 * MB},     {"phash 500", 32 * MB, 128 * MB},
         {"phash 2", 32 * MB, 8 * MB},      {"phash 99999999999", 32 * MB, 128 * MB},
@@ -165,6 +200,92 @@ TEST_F(ConsoleTest, EvalPrintsPawnsFromWhitesSideWhateverTheEngineLastPlayed) {
     ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
     settings.engineSide = BLACK;
     EXPECT_EQ(run("eval").substr(0, 2), " 9");
+}
+
+TEST_F(ConsoleTest, ForceModePlaysMovesWithoutAnAnswer) {
+    EXPECT_EQ(run("force"), "");
+    EXPECT_TRUE(forceMode);
+    // Without force each of these would start a search and play a reply.
+    const char* moves[] = {"e2e4", "e7e5", "g1f3"};
+    for (const char* m : moves) {
+        captureOutput();
+        consoleLine(m);
+        EXPECT_EQ(capturedOutput(), "") << m;
+    }
+    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    // Refused lines are answered as always and change nothing.
+    captureOutput();
+    consoleLine("e2e4");
+    consoleLine("hello");
+    EXPECT_EQ(capturedOutput(), "Illegal move\n\nUnknown option: hello\n\n");
+    EXPECT_TRUE(forceMode);
+
+    // new and setboard keep the mode.
+    run("new");
+    EXPECT_TRUE(forceMode);
+    run("setboard 4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+    EXPECT_TRUE(forceMode);
+    run("force off");
+    EXPECT_FALSE(forceMode);
+    run("force on");
+    EXPECT_TRUE(forceMode);
+    run("force");
+    EXPECT_TRUE(forceMode);
+    run("force off");
+    run("force off");
+    EXPECT_FALSE(forceMode);
+}
+
+TEST_F(ConsoleTest, GoSearchesPlaysAndEndsForceMode) {
+    run("sd 1");
+    run("force");
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
+    const std::string out = run("go");
+    EXPECT_NE(out.find("move e8"), std::string::npos) << out;
+    EXPECT_FALSE(forceMode);
+    EXPECT_EQ(pos.side, WHITE);
+    EXPECT_EQ(settings.engineSide, BLACK);
+}
+
+TEST_F(ConsoleTest, BoardAndDDrawThePositionFromWhitesSide) {
+    ASSERT_TRUE(setPosition("r3k2r/pp3ppp/8/2pP4/8/8/PP3PPP/R3K2R w Kq c6 12 31"));
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(pos.hashKey));
+    const std::string expected = std::string(
+                                     "\n"
+                                     "  +-----------------+\n"
+                                     "8 | r . . . k . . r |\n"
+                                     "7 | p p . . . p p p |\n"
+                                     "6 | . . . . . . . . |\n"
+                                     "5 | . . p P . . . . |\n"
+                                     "4 | . . . . . . . . |\n"
+                                     "3 | . . . . . . . . |\n"
+                                     "2 | P P . . . P P P |\n"
+                                     "1 | R . . . K . . R |\n"
+                                     "  +-----------------+\n"
+                                     "    a b c d e f g h\n"
+                                     "\n"
+                                     "side to move:    white\n"
+                                     "castling:        Kq\n"
+                                     "en passant:      c6\n"
+                                     "half-move clock: 12\n"
+                                     "move number:     31\n"
+                                     "fen:             r3k2r/pp3ppp/8/2pP4/8/8/PP3PPP/R3K2R w Kq c6 12 31\n"
+                                     "key:             ") +
+                                 key + "\n\n";
+    EXPECT_EQ(run("board"), expected);
+    EXPECT_EQ(run("d"), expected);
+    EXPECT_EQ(pos.hashKey, computeHashKey());
+
+    // Black to move, no rights, no en-passant square, every piece kind.
+    ASSERT_TRUE(setPosition("1nbqkbn1/8/8/8/8/8/8/1NBQKBN1 b - - 0 1"));
+    const std::string out = run("board");
+    EXPECT_NE(out.find("8 | . n b q k b n . |\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 | . N B Q K B N . |\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("side to move:    black\ncastling:        -\nen passant:      -\n"), std::string::npos)
+        << out;
+    // The board is only drawn; nothing about the position changes.
+    EXPECT_EQ(fen(), "1nbqkbn1/8/8/8/8/8/8/1NBQKBN1 b - - 0 1");
 }
 
 TEST_F(ConsoleTest, EpdWithAFileThatCannotBeOpened) {
