@@ -236,6 +236,88 @@ TEST_F(ConsoleTest, ForceModePlaysMovesWithoutAnAnswer) {
     EXPECT_FALSE(forceMode);
 }
 
+// Algebraic moves at the console are played exactly as their coordinate
+// form; an ambiguous or illegal one is an illegal move, a text that is no
+// move at all an unknown option.
+TEST_F(ConsoleTest, MovesInAlgebraicNotation) {
+    struct SanCase {
+        const char* fen;
+        const char* line;
+        const char* coordinate;  // nullptr: refused with the message below
+        const char* message;
+    };
+    const char* illegal = "Illegal move\n\n";
+    const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    const char* knights = "4k3/8/8/3p4/8/2N1N3/8/4K3 w - - 0 1";
+    const char* rooks = "3k4/8/8/8/8/8/8/R4RK1 w - - 0 1";
+    const char* files = "4k3/8/8/6N1/8/8/8/4K1N1 w - - 0 1";
+    const char* pawns = "4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1";
+    const char* promote = "1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
+    const SanCase cases[] = {
+        {START_FEN, "Nf3", "g1f3", ""},
+        {START_FEN, "e4", "e2e4", ""},
+        {START_FEN, "Nc3!?", "b1c3", ""},
+        {START_FEN, "e2e4", "e2e4", ""},
+        {START_FEN, "Nd2", nullptr, illegal},
+        {START_FEN, "O-O", nullptr, illegal},
+        {START_FEN, "e5", nullptr, illegal},
+        {START_FEN, "Ke2", nullptr, illegal},
+        {START_FEN, "Qh9", nullptr, "Unknown option: Qh9\n\n"},
+        {START_FEN, "hello", nullptr, "Unknown option: hello\n\n"},
+        {START_FEN, "Nf3 now", nullptr, "Unknown option: Nf3 now\n\n"},
+        {castles, "O-O", "e1g1", ""},
+        {castles, "O-O-O", "e1c1", ""},
+        {castles, "0-0+", "e1g1", ""},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O-O", "e8c8", ""},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O", "e8g8", ""},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", "O-O", nullptr, illegal},
+        {knights, "Nxd5", nullptr, illegal},
+        {knights, "N3xd5", nullptr, illegal},
+        {knights, "Ncxd5", "c3d5", ""},
+        {knights, "Nexd5+", "e3d5", ""},
+        {knights, "Ne3d5", "e3d5", ""},
+        {rooks, "Rd1", nullptr, illegal},
+        {rooks, "Rad1", "a1d1", ""},
+        {rooks, "Rfd1+", "f1d1", ""},
+        {files, "Nf3", nullptr, illegal},
+        {files, "N1f3", "g1f3", ""},
+        {files, "N5f3", "g5f3", ""},
+        {pawns, "exd5", "e4d5", ""},
+        {pawns, "cxd5", "c4d5", ""},
+        {pawns, "xd5", nullptr, illegal},
+        {pawns, "dxe5", nullptr, illegal},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "dxe3", "d4e3", ""},
+        {promote, "a8=Q", "a7a8q", ""},
+        {promote, "a8Q+", "a7a8q", ""},
+        {promote, "a8=N", "a7a8n", ""},
+        {promote, "axb8=R", "a7b8r", ""},
+        {promote, "a8", nullptr, illegal},
+        {promote, "a8=K", nullptr, "Unknown option: a8=K\n\n"},
+    };
+    run("force");
+    for (const SanCase& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen)) << c.fen;
+        captureOutput();
+        consoleLine(c.line);
+        const std::string out = capturedOutput();
+        const std::string after = fen();
+        const u64 key = pos.hashKey;
+        ASSERT_TRUE(setPosition(c.fen));
+        if (c.coordinate == nullptr) {
+            EXPECT_EQ(out, c.message) << c.fen << " " << c.line;
+            EXPECT_EQ(after, fen()) << c.fen << " " << c.line;
+            continue;
+        }
+        EXPECT_EQ(out, "") << c.fen << " " << c.line;
+        u32 move = 0;
+        ASSERT_TRUE(textToMove(c.coordinate, move)) << c.coordinate;
+        ASSERT_TRUE(playMoveIfLegal(move)) << c.coordinate;
+        EXPECT_NE(after, c.fen) << c.line;
+        EXPECT_EQ(after, fen()) << c.fen << " " << c.line;
+        EXPECT_EQ(key, pos.hashKey) << c.fen << " " << c.line;
+    }
+}
+
 TEST_F(ConsoleTest, GoSearchesPlaysAndEndsForceMode) {
     run("sd 1");
     run("force");
