@@ -43,16 +43,16 @@ void printBoard() {
     }
     std::fputs("  +-----------------+\n    a b c d e f g h\n\n", stdout);
 
-    std::printf("side to move:    %s\n", pos.side == WHITE ? "white" : "black");
-    std::fputs("castling:        ", stdout);
+    std::printf("side to move:     %s\n", pos.side == WHITE ? "white" : "black");
+    std::fputs("castling:         ", stdout);
     printCastling();
-    std::fputs("\nen passant:      ", stdout);
+    std::fputs("\nen passant:       ", stdout);
     printEnPassant();
     // Widened to the longest type so that the clock prints whatever its width.
-    std::printf("\nhalf-move clock: %lld\n", static_cast<long long>(pos.fifty));
-    std::printf("move number:     %lld\n", static_cast<long long>(pos.moveNumber));
+    std::printf("\nhalf-move clock:  %lld\n", static_cast<long long>(pos.fifty));
+    std::printf("full-move number: %lld\n", static_cast<long long>(pos.moveNumber));
     char fen[FEN_BUFFER_SIZE];
     writeFen(fen);
-    std::printf("fen:             %s\n", fen);
-    std::printf("key:             %016llx\n\n", static_cast<unsigned long long>(pos.hashKey));
+    std::printf("fen:              %s\n", fen);
+    std::printf("key:              %016llx\n\n", static_cast<unsigned long long>(pos.hashKey));
 }

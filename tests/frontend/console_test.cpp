@@ -347,13 +347,13 @@ TEST_F(ConsoleTest, BoardAndDDrawThePositionFromWhitesSide) {
                                      "  +-----------------+\n"
                                      "    a b c d e f g h\n"
                                      "\n"
-                                     "side to move:    white\n"
-                                     "castling:        Kq\n"
-                                     "en passant:      c6\n"
-                                     "half-move clock: 12\n"
-                                     "move number:     31\n"
-                                     "fen:             r3k2r/pp3ppp/8/2pP4/8/8/PP3PPP/R3K2R w Kq c6 12 31\n"
-                                     "key:             ") +
+                                     "side to move:     white\n"
+                                     "castling:         Kq\n"
+                                     "en passant:       c6\n"
+                                     "half-move clock:  12\n"
+                                     "full-move number: 31\n"
+                                     "fen:              r3k2r/pp3ppp/8/2pP4/8/8/PP3PPP/R3K2R w Kq c6 12 31\n"
+                                     "key:              ") +
                                  key + "\n\n";
     EXPECT_EQ(run("board"), expected);
     EXPECT_EQ(run("d"), expected);
@@ -364,7 +364,8 @@ TEST_F(ConsoleTest, BoardAndDDrawThePositionFromWhitesSide) {
     const std::string out = run("board");
     EXPECT_NE(out.find("8 | . n b q k b n . |\n"), std::string::npos) << out;
     EXPECT_NE(out.find("1 | . N B Q K B N . |\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("side to move:    black\ncastling:        -\nen passant:      -\n"), std::string::npos)
+    EXPECT_NE(out.find("side to move:     black\ncastling:         -\nen passant:       -\n"),
+              std::string::npos)
         << out;
     // The board is only drawn; nothing about the position changes.
     EXPECT_EQ(fen(), "1nbqkbn1/8/8/8/8/8/8/1NBQKBN1 b - - 0 1");
