@@ -6,51 +6,58 @@
 
 namespace {
 
-enum class Match { Exact, Prefix, Anywhere };
+// Exact: the whole line is the word. Word: the line's first word is the word,
+// and the command's argument follows it.
+enum class Match { Exact, Word };
 
 struct CommandRow {
     const char* word;
     Match match;
     Command command;
+    const char* usage;
 };
 
-// Tried in this order; the first row that matches decides. The order matters:
-// "xperft" contains "perft", "epdtime" and "epdtest" begin with "epd", and
-// "sd" and "st" are found anywhere in a line, so a word containing either
-// must come before them.
+// Tried in this order; the first row that matches decides. A command is only
+// ever the first word of a line, so "e2e4 st" or "test" are no commands.
+// clang-format off
 constexpr CommandRow COMMANDS[] = {
-    {"uci", Match::Exact, Command::Uci},
-    {"hash", Match::Prefix, Command::Hash},
-    {"phash", Match::Prefix, Command::PawnHash},
-    {"help", Match::Exact, Command::Help},
-    {"version", Match::Exact, Command::Version},
-    {"quit", Match::Exact, Command::Quit},
-    {"go", Match::Exact, Command::Go},
-    {"undo", Match::Exact, Command::Undo},
-    {"new", Match::Exact, Command::New},
-    {"epdtime", Match::Prefix, Command::EpdTime},
-    {"epdtest", Match::Prefix, Command::EpdTest},
-    {"epd", Match::Prefix, Command::Epd},
-    {"xperft", Match::Anywhere, Command::Xperft},
-    {"perft", Match::Anywhere, Command::Perft},
-    {"divide", Match::Anywhere, Command::Divide},
-    {"pawndiv", Match::Anywhere, Command::PawnDivide},
-    {"getfen", Match::Exact, Command::GetFen},
-    {"setboard", Match::Anywhere, Command::SetBoard},
-    {"sd", Match::Anywhere, Command::SearchDepth},
-    {"st", Match::Anywhere, Command::SearchTime},
-    {"bench", Match::Exact, Command::Bench},
-    {"eval", Match::Exact, Command::Eval},
+    {"uci", Match::Exact, Command::Uci, ""},
+    {"hash", Match::Word, Command::Hash, "hash <size>"},
+    {"phash", Match::Word, Command::PawnHash, "phash <size>"},
+    {"help", Match::Exact, Command::Help, ""},
+    {"version", Match::Exact, Command::Version, ""},
+    {"quit", Match::Exact, Command::Quit, ""},
+    {"go", Match::Exact, Command::Go, ""},
+    {"undo", Match::Exact, Command::Undo, ""},
+    {"new", Match::Exact, Command::New, ""},
+    {"epdtime", Match::Word, Command::EpdTime, "epdtime <seconds>"},
+    {"epdtest", Match::Word, Command::EpdTest, ""},
+    {"epd", Match::Word, Command::Epd, ""},
+    {"xperft", Match::Word, Command::Xperft, "xperft <depth>"},
+    {"perft", Match::Word, Command::Perft, "perft <depth>"},
+    {"divide", Match::Word, Command::Divide, "divide <depth>"},
+    {"pawndiv", Match::Word, Command::PawnDivide, "pawndiv <depth>"},
+    {"getfen", Match::Exact, Command::GetFen, ""},
+    {"setboard", Match::Word, Command::SetBoard, ""},
+    {"sd", Match::Word, Command::SearchDepth, "sd <depth>"},
+    {"st", Match::Word, Command::SearchTime, "st <time>"},
+    {"bench", Match::Exact, Command::Bench, ""},
+    {"eval", Match::Exact, Command::Eval, ""},
+    {"board", Match::Exact, Command::Board, ""},
+    {"d", Match::Exact, Command::Board, ""},
+    {"force", Match::Word, Command::Force, "force [on|off]"},
 };
+// clang-format on
 
 bool matches(const char* line, const CommandRow& row) {
     switch (row.match) {
         case Match::Exact:
             return std::strcmp(line, row.word) == 0;
-        case Match::Prefix:
-            return std::strncmp(line, row.word, std::strlen(row.word)) == 0;
-        case Match::Anywhere:
-            return std::strstr(line, row.word) != nullptr;
+        case Match::Word: {
+            const std::size_t length = std::strlen(row.word);
+            return std::strncmp(line, row.word, length) == 0 &&
+                   (line[length] == '\0' || isBlank(line[length]));
+        }
     }
     return false;
 }
@@ -59,12 +66,12 @@ bool matches(const char* line, const CommandRow& row) {
 
 bool findCommand(const char* line, CommandMatch& match) {
     if (line[0] == '\0') {
-        match = {Command::Empty, line};
+        match = {Command::Empty, line, ""};
         return true;
     }
     for (const CommandRow& row : COMMANDS) {
         if (!matches(line, row)) continue;
-        match = {row.command, argumentAt(line, static_cast<int>(std::strlen(row.word)) + 1)};
+        match = {row.command, argumentAt(line, static_cast<int>(std::strlen(row.word)) + 1), row.usage};
         return true;
     }
     return false;

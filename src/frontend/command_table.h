@@ -26,14 +26,18 @@ enum class Command {
     SearchTime,
     Bench,
     Eval,
+    Board,
+    Force,
 };
 
 struct CommandMatch {
     Command command;
-    // The text at the argument's fixed place: the word's length plus one from
-    // the start of the line, wherever the word was found; empty when the line
+    // The text after the command word and one separator; empty when the line
     // is shorter.
     const char* argument;
+    // How the command is written, for the message when its number is missing
+    // or no number ("perft <depth>"); empty for the other commands.
+    const char* usage;
 };
 
 // Finds the first row of the table that matches the line. False when the

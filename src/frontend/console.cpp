@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
+#include "frontend/board_print.h"
 #include "frontend/command_table.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
@@ -17,11 +18,13 @@
 #include "frontend/uci.h"
 #include "moves/notation.h"
 #include "moves/perft.h"
+#include "moves/san.h"
 #include "search/bench.h"
 #include "search/think.h"
 #include "search/tt.h"
 
 i32 epdSeconds = 0;
+bool forceMode = false;
 
 namespace {
 
@@ -31,47 +34,127 @@ constexpr const char* HELP_TEXT =
     "- uci - entering uci mode.\n"
     "- hash <size> - determines the hash size in MB.(min. 8MB, max. 1024MB)\n"
     "- phash <size> - determines the size of the pawn hash table (min. 8MB, max. 128MB)\n"
+    "- help - displays this list of commands.\n"
     "- quit - exit(0);\n"
     "- go - force engine to start searching.\n"
     "- undo - undo the last move.\n"
     "- new - new game.\n"
+    "- force [on|off] - moves are played without the engine answering, until go or force off.\n"
+    "- board, d - displays the board and the state of the position.\n"
     "- perft <depth> - performance test.\n"
+    "- xperft <depth> - performance test counting captures, en passant, castles and promotions.\n"
     "- divide <depth> - divided perft.\n"
+    "- pawndiv <depth> - divided perft with the hits and collisions of its hash table.\n"
     "- setboard <fen> - sets the position from FEN string\n"
     "- getfen - display the FEN string, coresponding to the current pos.\n"
     "- sd <depth> - maximum search depth (time given is suppressed)\n"
     "- st <time> - maximum time per move (seconds)\n"
-    "- dtc <on/off> - turns the dynamic time control on or off\n"
     "- epd <filename> - starts a test, based on epd testsuite\n"
     "- epdtime <seconds> - sets the seconds per position for the 'epd' command\n"
+    "- epdtest <filename> - checks the perft counts given in an epd file\n"
+    "- eval - displays the static evaluation of the current position (from white's side).\n"
+    "- bench - searches the built-in positions and prints the node count.\n"
     "- version - displays current version.\n"
-    "note: the moves are parsed in algebratic notation ('e2e4' 'e7e8q || e7e8Q', 'e1g1' instead of "
-    "'O-O')\n"
+    "note: the moves are parsed in coordinate notation ('e2e4' 'e7e8q || e7e8Q', 'e1g1' for 'O-O') "
+    "or in SAN ('Nf3' 'exd5' 'O-O' 'e8=Q' 'Rad1')\n"
     "note: the default initial time per move is 50 sec.\n"
-    "note: perft and divide are using another hash table with constant size of 25MB.\n\n";
+    "note: perft and divide are using another hash table with constant size of 32MB.\n\n";
 
 constexpr int LINE_BUFFER_SIZE = 512;
+
+constexpr bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
+constexpr bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
+constexpr bool isPieceLetter(char c) {
+    return c == 'K' || c == 'Q' || c == 'R' || c == 'B' || c == 'N' || c == 'P';
+}
+constexpr bool isPromotionLetter(char c) {
+    return c == 'Q' || c == 'R' || c == 'B' || c == 'N' || c == 'q' || c == 'r' || c == 'b' || c == 'n';
+}
+
+// Whether a line is written as a move in algebraic notation, legal or not:
+// castling, or [piece] [file] [rank] [x : -] file rank [[=] promotion], then
+// any of + # ! ?. Such a line that names no legal move, or more than one, is
+// an illegal move; any other line is no move at all.
+bool looksLikeMove(const char* line) {
+    int n = static_cast<int>(std::strlen(line));
+    while (n > 0 && isBlank(line[n - 1])) --n;
+    while (n > 0 && (line[n - 1] == '+' || line[n - 1] == '#' || line[n - 1] == '!' || line[n - 1] == '?'))
+        --n;
+    int start = 0;
+    while (start < n && isBlank(line[start])) ++start;
+    const char* t = line + start;
+    n -= start;
+    if (n <= 0 || n > SAN_TEXT_MAX) return false;
+    if (n == 3 || n == 5) {
+        const char o = t[0];
+        bool castle = o == 'O' || o == '0' || o == 'o';
+        for (int i = 0; castle && i < n; ++i) castle = t[i] == (i % 2 == 0 ? o : '-');
+        if (castle) return true;
+    }
+    int end = n;
+    if (end >= 3 && isPromotionLetter(t[end - 1]) && (isRankDigit(t[end - 2]) || t[end - 2] == '=')) {
+        --end;
+        if (t[end - 1] == '=') --end;
+    }
+    if (end < 2 || !isFileLetter(t[end - 2]) || !isRankDigit(t[end - 1])) return false;
+    end -= 2;
+    int i = 0;
+    if (i < end && isPieceLetter(t[i])) ++i;
+    if (i < end && (t[end - 1] == 'x' || t[end - 1] == ':' || t[end - 1] == '-')) --end;
+    if (i < end && isFileLetter(t[i])) ++i;
+    if (i < end && isRankDigit(t[i])) ++i;
+    return i == end;
+}
+
+void printUsage(const char* usage) { std::printf("usage: %s\n\n", usage); }
+
+// A count the command needs (a depth or seconds): false, after the usage
+// message, when the argument is missing or does not begin with a digit.
+bool countArgument(const CommandMatch& match, i32& out) {
+    if (readCount(match.argument, out)) return true;
+    printUsage(match.usage);
+    return false;
+}
+
+// A size in MB or a number of seconds that may carry a sign; out of range
+// values are the command's to clamp or read.
+bool signedArgument(const CommandMatch& match, i32& out) {
+    if (readInt(match.argument, out)) return true;
+    printUsage(match.usage);
+    return false;
+}
 
 const char* textArgument(const char* arg) {
     while (isBlank(*arg)) ++arg;
     return arg;
 }
 
-// The static evaluation in pawns with two decimals, from white's side when
-// the engine plays black. Printed from the integer so that every build
-// prints the same text.
+void setForceMode(const CommandMatch& match) {
+    const char* arg = textArgument(match.argument);
+    if (*arg == '\0' || std::strcmp(arg, "on") == 0) {
+        forceMode = true;
+    } else if (std::strcmp(arg, "off") == 0) {
+        forceMode = false;
+    } else {
+        printUsage(match.usage);
+    }
+}
+
+// The static evaluation in pawns with two decimals, from white's side as
+// every other score the console prints. Printed from the integer so that
+// every build prints the same text.
 void printEvaluation() {
     int v = evaluate();
-    if (settings.engineSide == BLACK) v = -v;
+    if (pos.side == BLACK) v = -v;
     char text[16];
     formatCentipawns(v, text);
     std::printf(" %s \n", text);
 }
 
-void runPerftCommand(Command command, const char* arg) {
+void runPerftCommand(const CommandMatch& match) {
     i32 depth = 0;
-    if (!readCount(arg, depth)) return;
-    switch (command) {
+    if (!countArgument(match, depth)) return;
+    switch (match.command) {
         case Command::Xperft:
             xperft(depth);
             break;
@@ -87,18 +170,23 @@ void runPerftCommand(Command command, const char* arg) {
     }
 }
 
-void runCommand(Command command, const char* arg) {
-    switch (command) {
+void runCommand(const CommandMatch& match) {
+    const char* arg = match.argument;
+    switch (match.command) {
         case Command::Empty:
             break;
         case Command::Uci:
             uciLoop();
-        case Command::Hash:
-            resizeHashTable(readLenient(arg));
+        case Command::Hash: {
+            i32 mb = 0;
+            if (signedArgument(match, mb)) resizeHashTable(mb);
             break;
-        case Command::PawnHash:
-            resizePawnHashTable(readLenient(arg));
+        }
+        case Command::PawnHash: {
+            i32 mb = 0;
+            if (signedArgument(match, mb)) resizePawnHashTable(mb);
             break;
+        }
         case Command::Help:
             std::fputs(HELP_TEXT, stdout);
             break;
@@ -108,6 +196,7 @@ void runCommand(Command command, const char* arg) {
         case Command::Quit:
             engineQuit();
         case Command::Go:
+            forceMode = false;
             settings.engineSide = pos.side;
             think();
             break;
@@ -117,9 +206,11 @@ void runCommand(Command command, const char* arg) {
         case Command::New:
             setPosition(START_FEN);
             break;
-        case Command::EpdTime:
-            epdSeconds = readLenient(arg);
+        case Command::EpdTime: {
+            i32 seconds = 0;
+            if (signedArgument(match, seconds)) epdSeconds = seconds;
             break;
+        }
         case Command::EpdTest:
             if (!epdTest(textArgument(arg))) std::fputs("EPD error!\n", stdout);
             break;
@@ -137,7 +228,7 @@ void runCommand(Command command, const char* arg) {
         case Command::Perft:
         case Command::Divide:
         case Command::PawnDivide:
-            runPerftCommand(command, arg);
+            runPerftCommand(match);
             break;
         case Command::GetFen: {
             char fen[FEN_BUFFER_SIZE];
@@ -150,14 +241,14 @@ void runCommand(Command command, const char* arg) {
             break;
         case Command::SearchDepth: {
             i32 depth = 0;
-            if (!readCount(arg, depth)) break;
+            if (!countArgument(match, depth)) break;
             settings.noTimeLimit = 1;
             settings.maxDepth = depth;
             break;
         }
         case Command::SearchTime: {
             i32 seconds = 0;
-            if (!readCount(arg, seconds)) break;
+            if (!countArgument(match, seconds)) break;
             settings.noTimeLimit = 0;
             settings.timeBudgetMs = saturate32(static_cast<i64>(seconds) * 1000);
             settings.fixedTime = 1;
@@ -169,6 +260,12 @@ void runCommand(Command command, const char* arg) {
         case Command::Eval:
             printEvaluation();
             break;
+        case Command::Board:
+            printBoard();
+            break;
+        case Command::Force:
+            setForceMode(match);
+            break;
     }
 }
 
@@ -177,8 +274,30 @@ void runCommand(Command command, const char* arg) {
 bool consoleCommand(const char* line) {
     CommandMatch match{};
     if (!findCommand(line, match)) return false;
-    runCommand(match.command, match.argument);
+    runCommand(match);
     return true;
+}
+
+void consoleLine(const char* line) {
+    if (consoleCommand(line)) return;
+
+    // A coordinate move as it stands, else a move in algebraic notation.
+    u32 move = 0;
+    const bool written =
+        textToMove(line, move) || readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match;
+    if (!written && !looksLikeMove(line)) {
+        std::printf("Unknown option: %s", line);
+        std::fputs("\n\n", stdout);
+        return;
+    }
+    if (!written || !playMoveIfLegal(move)) {
+        std::fputs("Illegal move\n\n", stdout);
+        return;
+    }
+    if (forceMode) return;
+    // The engine answers for the side that is now to move.
+    settings.engineSide = pos.side;
+    think();
 }
 
 void consoleLoop() {
@@ -186,20 +305,6 @@ void consoleLoop() {
     for (;;) {
         if (std::fgets(line, sizeof line, stdin) == nullptr) engineQuit();
         line[std::strcspn(line, "\n")] = '\0';
-        if (consoleCommand(line)) continue;
-
-        u32 move = 0;
-        if (!textToMove(line, move)) {
-            std::printf("Unknown option: %s", line);
-            std::fputs("\n\n", stdout);
-            continue;
-        }
-        if (!playMoveIfLegal(move)) {
-            std::fputs("Illegal move\n\n", stdout);
-            continue;
-        }
-        // The engine answers for the side that is now to move.
-        settings.engineSide = pos.side;
-        think();
+        consoleLine(line);
     }
 }

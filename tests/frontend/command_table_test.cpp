@@ -16,7 +16,7 @@ TEST(FindCommand, MatchesByTheRowsInOrder) {
         {"uci", Command::Uci, ""},
         {"hash 64", Command::Hash, "64"},
         {"hash", Command::Hash, ""},
-        {"hashes 64", Command::Hash, "s 64"},
+        {"hash\t64", Command::Hash, "64"},
         {"phash 32", Command::PawnHash, "32"},
         {"help", Command::Help, ""},
         {"version", Command::Version, ""},
@@ -38,17 +38,15 @@ TEST(FindCommand, MatchesByTheRowsInOrder) {
         {"st 5", Command::SearchTime, "5"},
         {"bench", Command::Bench, ""},
         {"eval", Command::Eval, ""},
-        // Words found anywhere still take the argument from the fixed place.
-        {"run perft 4", Command::Perft, "rft 4"},
-        {"my xperft", Command::Xperft, "ft"},
-        // Anywhere-words win over the later exact ones, and sd/st catch lines
-        // that contain them.
-        {"stop", Command::SearchTime, "p"},
-        {"test", Command::SearchTime, "t"},
-        {"position startpos", Command::SearchTime, "ition startpos"},
-        {"isdone", Command::SearchDepth, "one"},
+        {"board", Command::Board, ""},
+        {"d", Command::Board, ""},
+        {"force", Command::Force, ""},
+        {"force off", Command::Force, "off"},
+        // The first word decides; what follows it is the argument.
         {"setboard getfen", Command::SetBoard, "getfen"},
-        {"eval perft 2", Command::Perft, "erft 2"},
+        {"perft 4 sd 3", Command::Perft, "4 sd 3"},
+        {"sd st 5", Command::SearchDepth, "st 5"},
+        {"epdtest", Command::EpdTest, ""},
     };
     for (const TableCase& c : cases) {
         CommandMatch m{};
@@ -58,10 +56,69 @@ TEST(FindCommand, MatchesByTheRowsInOrder) {
     }
 }
 
+TEST(FindCommand, CommandsThatNeedANumberKnowHowTheyAreWritten) {
+    const TableCase cases[] = {
+        {"perft x", Command::Perft, "perft <depth>"},
+        {"xperft", Command::Xperft, "xperft <depth>"},
+        {"divide", Command::Divide, "divide <depth>"},
+        {"pawndiv", Command::PawnDivide, "pawndiv <depth>"},
+        {"sd", Command::SearchDepth, "sd <depth>"},
+        {"st", Command::SearchTime, "st <time>"},
+        {"hash", Command::Hash, "hash <size>"},
+        {"phash", Command::PawnHash, "phash <size>"},
+        {"epdtime", Command::EpdTime, "epdtime <seconds>"},
+        {"force x", Command::Force, "force [on|off]"},
+    };
+    for (const TableCase& c : cases) {
+        CommandMatch m{};
+        ASSERT_TRUE(findCommand(c.line, m)) << c.line;
+        EXPECT_EQ(m.command, c.command) << c.line;
+        EXPECT_STREQ(m.usage, c.argument) << c.line;
+    }
+}
+
 TEST(FindCommand, LinesThatAreNoCommand) {
     const char* lines[] = {
-        "e2e4",   "hello",    "isready", "dtc on", "go\r",      "uci\r",  "Go",       "versions",   " go",
-        "eval\r", "quit now", "new ",    "undo2",  "benchmark", "helpme", "getfen x", "ucinewgame",
+        "e2e4",
+        "hello",
+        "isready",
+        "dtc on",
+        "go\r",
+        "uci\r",
+        "Go",
+        "versions",
+        " go",
+        "eval\r",
+        "quit now",
+        "new ",
+        "undo2",
+        "benchmark",
+        "helpme",
+        "getfen x",
+        "ucinewgame",
+        // Command words that are not the line's first word, or only begin it.
+        "e2e4 st",
+        "e2e4 sd 3",
+        "stop",
+        "test",
+        "best",
+        "position startpos",
+        "isdone",
+        "run perft 4",
+        "my xperft",
+        "eval perft 2",
+        "hashes 64",
+        "hash64",
+        "perft4",
+        "sdx 3",
+        "epdfile x",
+        "phash32",
+        " perft 4",
+        "board x",
+        "dd",
+        "d4",
+        "forced",
+        "D",
     };
     for (const char* line : lines) {
         CommandMatch m{};

@@ -15,7 +15,13 @@ namespace {
 
 constexpr i64 MB = 1048576;
 
-class ConsoleTest : public FrontEndTest {};
+class ConsoleTest : public FrontEndTest {
+protected:
+    void TearDown() override {
+        forceMode = false;
+        FrontEndTest::TearDown();
+    }
+};
 
 // Runs one console line and returns what it printed.
 std::string run(const char* line, bool expectCommand = true) {
@@ -57,16 +63,45 @@ TEST_F(ConsoleTest, TimeCommandsCombine) {
     EXPECT_EQ(settings.noTimeLimit, 1);
 }
 
-TEST_F(ConsoleTest, CommandsWithoutTheirNumberDoNothing) {
+TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
+    run("sd 7");
+    run("st 3");
+    run("epdtime 4");
     const EngineSettings before = settings;
-    const char* lines[] = {"sd",   "sd abc", "sd -3",    "st",        "st x",    "stop",
-                           "test", "perft",  "divide x", "xperft -1", "pawndiv", "position startpos"};
-    for (const char* line : lines) EXPECT_EQ(run(line), "") << line;
-    EXPECT_EQ(settings.maxDepth, before.maxDepth);
+    struct UsageCase {
+        const char* line;
+        const char* message;
+    };
+    const UsageCase cases[] = {
+        {"sd", "usage: sd <depth>\n\n"},
+        {"sd abc", "usage: sd <depth>\n\n"},
+        {"sd -3", "usage: sd <depth>\n\n"},
+        {"sd ", "usage: sd <depth>\n\n"},
+        {"st", "usage: st <time>\n\n"},
+        {"st x", "usage: st <time>\n\n"},
+        {"perft", "usage: perft <depth>\n\n"},
+        {"perft abc", "usage: perft <depth>\n\n"},
+        {"divide x", "usage: divide <depth>\n\n"},
+        {"xperft -1", "usage: xperft <depth>\n\n"},
+        {"pawndiv", "usage: pawndiv <depth>\n\n"},
+        {"hash", "usage: hash <size>\n\n"},
+        {"hash big", "usage: hash <size>\n\n"},
+        {"phash x", "usage: phash <size>\n\n"},
+        {"epdtime", "usage: epdtime <seconds>\n\n"},
+        {"epdtime none", "usage: epdtime <seconds>\n\n"},
+        {"force now", "usage: force [on|off]\n\n"},
+    };
+    for (const UsageCase& c : cases) EXPECT_EQ(run(c.line), c.message) << c.line;
+    EXPECT_EQ(settings.maxDepth, 7);
     EXPECT_EQ(settings.noTimeLimit, before.noTimeLimit);
-    EXPECT_EQ(settings.timeBudgetMs, before.timeBudgetMs);
+    EXPECT_EQ(settings.timeBudgetMs, 3000);
     EXPECT_EQ(settings.fixedTime, before.fixedTime);
+    EXPECT_EQ(settings.hashBytes, before.hashBytes);
+    EXPECT_EQ(settings.pawnHashBytes, before.pawnHashBytes);
+    EXPECT_EQ(epdSeconds, 4);
+    EXPECT_FALSE(forceMode);
     EXPECT_EQ(fen(), START_FEN);
+    epdSeconds = 0;
 }
 
 TEST_F(ConsoleTest, NumbersBeyondTheInt32RangeSaturate) {
@@ -84,7 +119,7 @@ TEST_F(ConsoleTest, NumbersBeyondTheInt32RangeSaturate) {
     EXPECT_EQ(epdSeconds, INT32_MIN);
     run("epdtime 7");
     EXPECT_EQ(epdSeconds, 7);
-    run("epdtime none");
+    run("epdtime 0");
     EXPECT_EQ(epdSeconds, 0);
 }
 
@@ -96,7 +131,7 @@ TEST_F(ConsoleTest, HashSizesAreClamped) {
     };
     const SizeCase cases[] = {
         {"hash 4", 8 * MB, 16 * MB},       {"hash 64", 64 * MB, 16 * MB},
-        {"hash", 8 * MB, 16 * MB},         {"hash -20", 8 * MB, 16 * MB},
+        {"hash 0", 8 * MB, 16 * MB},       {"hash -20", 8 * MB, 16 * MB},
         {"hash 4096", 1024 * MB, 16 * MB}, {"hash 99999999999", 1024 * MB, 16 * MB},
         {"hash 32", 32 * MB, 16 * MB},     {"phash 500", 32 * MB, 128 * MB},
         {"phash 2", 32 * MB, 8 * MB},      {"phash 99999999999", 32 * MB, 128 * MB},
@@ -138,22 +173,202 @@ TEST_F(ConsoleTest, UndoTakesBackTheLastMoveAndNothingAtTheStart) {
     EXPECT_EQ(fen(), START_FEN);
 }
 
-TEST_F(ConsoleTest, EvalPrintsPawnsFromTheEnginesSide) {
-    const char* fens[] = {START_FEN, "4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1", "4k3/pp6/8/8/8/8/PPP5/4K3 b - - 0 1",
-                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
-    for (const char* f : fens) {
-        ASSERT_TRUE(setPosition(f));
-        const int v = evaluate();
+TEST_F(ConsoleTest, EvalPrintsPawnsFromWhitesSideWhateverTheEngineLastPlayed) {
+    struct EvalCase {
+        const char* fen;
+        int whiteSign;  // +1 when the side to move is white
+    };
+    const EvalCase cases[] = {
+        {START_FEN, 1},
+        {"4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1", 1},
+        {"4k3/pp6/8/8/8/8/PPP5/4K3 b - - 0 1", -1},
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 1},
+        {"4k3/8/8/8/8/8/8/3QK3 b - - 0 1", -1},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 1},
+    };
+    for (const EvalCase& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen));
+        const int white = evaluate() * c.whiteSign;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, " %.2f \n", static_cast<float>(white) * 0.01f);
         for (int side : {WHITE, BLACK}) {
             settings.engineSide = side;
-            // The value as single-precision pawns, negated for black unless 0.
-            const float pawns =
-                (side == BLACK && v != 0) ? static_cast<float>(v) * -0.01f : static_cast<float>(v) * 0.01f;
-            char expected[32];
-            std::snprintf(expected, sizeof expected, " %.2f \n", pawns);
-            EXPECT_EQ(run("eval"), expected) << f << " side " << side;
+            EXPECT_EQ(run("eval"), expected) << c.fen << " engine side " << side;
         }
     }
+    // A lone white queen is a large plus for white with either side to move.
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
+    settings.engineSide = BLACK;
+    EXPECT_EQ(run("eval").substr(0, 2), " 9");
+}
+
+TEST_F(ConsoleTest, ForceModePlaysMovesWithoutAnAnswer) {
+    EXPECT_EQ(run("force"), "");
+    EXPECT_TRUE(forceMode);
+    // Without force each of these would start a search and play a reply.
+    const char* moves[] = {"e2e4", "e7e5", "g1f3"};
+    for (const char* m : moves) {
+        captureOutput();
+        consoleLine(m);
+        EXPECT_EQ(capturedOutput(), "") << m;
+    }
+    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    // Refused lines are answered as always and change nothing.
+    captureOutput();
+    consoleLine("e2e4");
+    consoleLine("hello");
+    EXPECT_EQ(capturedOutput(), "Illegal move\n\nUnknown option: hello\n\n");
+    EXPECT_TRUE(forceMode);
+
+    // new and setboard keep the mode.
+    run("new");
+    EXPECT_TRUE(forceMode);
+    run("setboard 4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+    EXPECT_TRUE(forceMode);
+    run("force off");
+    EXPECT_FALSE(forceMode);
+    run("force on");
+    EXPECT_TRUE(forceMode);
+    run("force");
+    EXPECT_TRUE(forceMode);
+    run("force off");
+    run("force off");
+    EXPECT_FALSE(forceMode);
+}
+
+// Algebraic moves at the console are played exactly as their coordinate
+// form; an ambiguous or illegal one is an illegal move, a text that is no
+// move at all an unknown option.
+TEST_F(ConsoleTest, MovesInAlgebraicNotation) {
+    struct SanCase {
+        const char* fen;
+        const char* line;
+        const char* coordinate;  // nullptr: refused with the message below
+        const char* message;
+    };
+    const char* illegal = "Illegal move\n\n";
+    const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    const char* knights = "4k3/8/8/3p4/8/2N1N3/8/4K3 w - - 0 1";
+    const char* rooks = "3k4/8/8/8/8/8/8/R4RK1 w - - 0 1";
+    const char* files = "4k3/8/8/6N1/8/8/8/4K1N1 w - - 0 1";
+    const char* pawns = "4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1";
+    const char* promote = "1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
+    const SanCase cases[] = {
+        {START_FEN, "Nf3", "g1f3", ""},
+        {START_FEN, "e4", "e2e4", ""},
+        {START_FEN, "Nc3!?", "b1c3", ""},
+        {START_FEN, "e2e4", "e2e4", ""},
+        {START_FEN, "Nd2", nullptr, illegal},
+        {START_FEN, "O-O", nullptr, illegal},
+        {START_FEN, "e5", nullptr, illegal},
+        {START_FEN, "Ke2", nullptr, illegal},
+        {START_FEN, "Qh9", nullptr, "Unknown option: Qh9\n\n"},
+        {START_FEN, "hello", nullptr, "Unknown option: hello\n\n"},
+        {START_FEN, "Nf3 now", nullptr, "Unknown option: Nf3 now\n\n"},
+        {castles, "O-O", "e1g1", ""},
+        {castles, "O-O-O", "e1c1", ""},
+        {castles, "0-0+", "e1g1", ""},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O-O", "e8c8", ""},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O", "e8g8", ""},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", "O-O", nullptr, illegal},
+        {knights, "Nxd5", nullptr, illegal},
+        {knights, "N3xd5", nullptr, illegal},
+        {knights, "Ncxd5", "c3d5", ""},
+        {knights, "Nexd5+", "e3d5", ""},
+        {knights, "Ne3d5", "e3d5", ""},
+        {rooks, "Rd1", nullptr, illegal},
+        {rooks, "Rad1", "a1d1", ""},
+        {rooks, "Rfd1+", "f1d1", ""},
+        {files, "Nf3", nullptr, illegal},
+        {files, "N1f3", "g1f3", ""},
+        {files, "N5f3", "g5f3", ""},
+        {pawns, "exd5", "e4d5", ""},
+        {pawns, "cxd5", "c4d5", ""},
+        {pawns, "xd5", nullptr, illegal},
+        {pawns, "dxe5", nullptr, illegal},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "dxe3", "d4e3", ""},
+        {promote, "a8=Q", "a7a8q", ""},
+        {promote, "a8Q+", "a7a8q", ""},
+        {promote, "a8=N", "a7a8n", ""},
+        {promote, "axb8=R", "a7b8r", ""},
+        {promote, "a8", nullptr, illegal},
+        {promote, "a8=K", nullptr, "Unknown option: a8=K\n\n"},
+    };
+    run("force");
+    for (const SanCase& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen)) << c.fen;
+        captureOutput();
+        consoleLine(c.line);
+        const std::string out = capturedOutput();
+        const std::string after = fen();
+        const u64 key = pos.hashKey;
+        ASSERT_TRUE(setPosition(c.fen));
+        if (c.coordinate == nullptr) {
+            EXPECT_EQ(out, c.message) << c.fen << " " << c.line;
+            EXPECT_EQ(after, fen()) << c.fen << " " << c.line;
+            continue;
+        }
+        EXPECT_EQ(out, "") << c.fen << " " << c.line;
+        u32 move = 0;
+        ASSERT_TRUE(textToMove(c.coordinate, move)) << c.coordinate;
+        ASSERT_TRUE(playMoveIfLegal(move)) << c.coordinate;
+        EXPECT_NE(after, c.fen) << c.line;
+        EXPECT_EQ(after, fen()) << c.fen << " " << c.line;
+        EXPECT_EQ(key, pos.hashKey) << c.fen << " " << c.line;
+    }
+}
+
+TEST_F(ConsoleTest, GoSearchesPlaysAndEndsForceMode) {
+    run("sd 1");
+    run("force");
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
+    const std::string out = run("go");
+    EXPECT_NE(out.find("move e8"), std::string::npos) << out;
+    EXPECT_FALSE(forceMode);
+    EXPECT_EQ(pos.side, WHITE);
+    EXPECT_EQ(settings.engineSide, BLACK);
+}
+
+TEST_F(ConsoleTest, BoardAndDDrawThePositionFromWhitesSide) {
+    ASSERT_TRUE(setPosition("r3k2r/pp3ppp/8/2pP4/8/8/PP3PPP/R3K2R w Kq c6 12 31"));
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(pos.hashKey));
+    const std::string expected = std::string(
+                                     "\n"
+                                     "  +-----------------+\n"
+                                     "8 | r . . . k . . r |\n"
+                                     "7 | p p . . . p p p |\n"
+                                     "6 | . . . . . . . . |\n"
+                                     "5 | . . p P . . . . |\n"
+                                     "4 | . . . . . . . . |\n"
+                                     "3 | . . . . . . . . |\n"
+                                     "2 | P P . . . P P P |\n"
+                                     "1 | R . . . K . . R |\n"
+                                     "  +-----------------+\n"
+                                     "    a b c d e f g h\n"
+                                     "\n"
+                                     "side to move:     white\n"
+                                     "castling:         Kq\n"
+                                     "en passant:       c6\n"
+                                     "half-move clock:  12\n"
+                                     "full-move number: 31\n"
+                                     "fen:              r3k2r/pp3ppp/8/2pP4/8/8/PP3PPP/R3K2R w Kq c6 12 31\n"
+                                     "key:              ") +
+                                 key + "\n\n";
+    EXPECT_EQ(run("board"), expected);
+    EXPECT_EQ(run("d"), expected);
+    EXPECT_EQ(pos.hashKey, computeHashKey());
+
+    // Black to move, no rights, no en-passant square, every piece kind.
+    ASSERT_TRUE(setPosition("1nbqkbn1/8/8/8/8/8/8/1NBQKBN1 b - - 0 1"));
+    const std::string out = run("board");
+    EXPECT_NE(out.find("8 | . n b q k b n . |\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 | . N B Q K B N . |\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("side to move:     black\ncastling:         -\nen passant:       -\n"),
+              std::string::npos)
+        << out;
+    // The board is only drawn; nothing about the position changes.
+    EXPECT_EQ(fen(), "1nbqkbn1/8/8/8/8/8/8/1NBQKBN1 b - - 0 1");
 }
 
 TEST_F(ConsoleTest, EpdWithAFileThatCannotBeOpened) {
@@ -168,6 +383,14 @@ TEST_F(ConsoleTest, VersionAndLinesThatAreNoCommand) {
     run("e2e4", false);
     run("go\r", false);
     run("dtc on", false);
+    // Command words count only as the line's first word.
+    const char* notFirst[] = {"e2e4 st", "e2e4 sd 3",         "stop",       "test",
+                              "best",    "position startpos", "run perft 3"};
+    const EngineSettings before = settings;
+    for (const char* line : notFirst) EXPECT_EQ(run(line, false), "") << line;
+    EXPECT_EQ(settings.timeBudgetMs, before.timeBudgetMs);
+    EXPECT_EQ(settings.maxDepth, before.maxDepth);
+    EXPECT_EQ(settings.fixedTime, before.fixedTime);
 }
 
 }  // namespace

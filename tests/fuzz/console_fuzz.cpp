@@ -1,7 +1,8 @@
 // Fuzz target: the console interpreter, fed the input as a sequence of lines.
 //
 // Each line goes the way of the console main loop: offered to consoleCommand,
-// else read as a coordinate move, played if legal and answered by a search.
+// else read as a coordinate or algebraic move, played if legal and, unless
+// in force mode, answered by a search.
 // A "uci" line hands the rest of the input to the UCI loop. Console searches
 // go 4 plies deep at most and stop at a small node budget (see fuzz_support.h);
 // lines without a small bound (bench, deep perft, big tables) are left out.
@@ -26,6 +27,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/notation.h"
+#include "moves/san.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -103,6 +105,8 @@ bool keepsPosition(Command c) {
         case Command::SearchDepth:
         case Command::SearchTime:
         case Command::Eval:
+        case Command::Board:
+        case Command::Force:
             return true;
         default:
             return false;
@@ -126,6 +130,8 @@ bool keepsSettings(Command c) {
         case Command::GetFen:
         case Command::SetBoard:
         case Command::Eval:
+        case Command::Board:
+        case Command::Force:
             return true;
         default:
             return false;
@@ -151,11 +157,14 @@ void consoleLine(const std::string& line) {
     }
 
     u32 move = 0;
-    if (!textToMove(line.c_str(), move) || !playMoveIfLegal(move)) {
+    const bool written = textToMove(line.c_str(), move) ||
+                         readSanMove(line.c_str(), static_cast<int>(line.size()), move) == SanRead::Match;
+    if (!written || !playMoveIfLegal(move)) {
         fuzzExpect(matchesSnapshot(before), "a refused move changed the position", line.c_str());
         fuzzExpect(viewSettings() == settingsBefore, "a refused move changed a setting", line.c_str());
         return;
     }
+    if (forceMode) return;
     settings.engineSide = pos.side;
     think();
     fuzzOutput();
