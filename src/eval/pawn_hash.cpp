@@ -17,7 +17,7 @@ bool pawnHashAllocate(int megabytes) {
     const TableBlock got = replaceTableBlock(
         pawnTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))),
         PAWN_HASH_MIN_MB);
-    if (got.block != nullptr && got.block == pawnTable) return false;  // the old table stays as it was
+    if (got.kept) return false;  // the old table stays as it was
     pawnTable = static_cast<PawnHashEntry*>(got.block);
     if (pawnTable == nullptr) {
         settings.pawnHashBytes = 0;

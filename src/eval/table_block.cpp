@@ -8,9 +8,9 @@ constexpr std::size_t MB = std::size_t{1} << 20;
 TableBlock largestBlock(int wantMb, int minMb, const BlockMemory& memory) {
     for (int mb = wantMb; mb >= minMb && mb > 0; mb /= 2) {
         void* block = memory.take(static_cast<std::size_t>(mb) * MB);
-        if (block != nullptr) return {block, mb};
+        if (block != nullptr) return {block, mb, false};
     }
-    return {nullptr, 0};
+    return {nullptr, 0, false};
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb, cons
     // room for no more than the old size again: keep the old block.
     if (wantMb >= heldMb && beside.megabytes < heldMb) {
         memory.release(beside.block);
-        return {held, heldMb};
+        return {held, heldMb, true};
     }
     // The old block's memory with what is free may hold more (or, when a
     // smaller size was asked for, the size asked for).

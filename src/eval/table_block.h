@@ -16,6 +16,7 @@ inline constexpr BlockMemory ALIGNED_MEMORY{alignedAlloc, alignedRelease};
 struct TableBlock {
     void* block;    // null when not even the smallest size could be had
     int megabytes;  // the block's size, 0 without one
+    bool kept;      // the old block itself, untouched (a new block may have its address)
 };
 
 // Replaces the block `held` of heldMb MB (null and 0 for none) with one of
@@ -25,7 +26,7 @@ struct TableBlock {
 // old size (with the old block held, memory was short of half of it), the old
 // block is kept as it is and returned: its contents stay.
 //
-// The result is a new block, or `held` itself when nothing changed; the
-// caller clears a new block.
+// The result is a new block, which the caller clears, or the old block itself
+// (kept) when nothing changed.
 TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb,
                              const BlockMemory& memory = ALIGNED_MEMORY);

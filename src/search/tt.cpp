@@ -34,7 +34,7 @@ bool ttAllocate(int megabytes) {
     // Only power-of-two sizes let the mask reach every bucket.
     const int heldMb = ttTable != nullptr ? static_cast<int>(settings.hashBytes / MB) : 0;
     const TableBlock got = replaceTableBlock(ttTable, heldMb, powerOfTwoBelow(megabytes), TT_MIN_MB);
-    if (got.block != nullptr && got.block == ttTable) return false;  // the old table stays as it was
+    if (got.kept) return false;  // the old table stays as it was
     ttTable = static_cast<TTEntry*>(got.block);
     if (ttTable == nullptr) {
         settings.hashBytes = 0;

@@ -5,17 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t MB = std::size_t{1} << 20;
 
 // Memory of a fixed size: a block is had when it fits beside the blocks held.
-// The blocks are tokens; no memory of their size is taken.
+// The blocks are tokens; no memory of their size is taken. As a real allocator
+// may, a new block gets the address of the block released last.
 struct FakeMemory {
     std::size_t budget = 0;
     std::size_t used = 0;
     std::map<void*, std::size_t> blocks;
+    std::vector<void*> released;
     int takes = 0;
 };
 FakeMemory fake;
@@ -23,7 +27,13 @@ FakeMemory fake;
 void* fakeTake(std::size_t bytes) {
     ++fake.takes;
     if (fake.used + bytes > fake.budget) return nullptr;
-    void* block = new char;
+    void* block = nullptr;
+    if (fake.released.empty()) {
+        block = new char;
+    } else {
+        block = fake.released.back();
+        fake.released.pop_back();
+    }
     fake.blocks[block] = bytes;
     fake.used += bytes;
     return block;
@@ -35,7 +45,7 @@ void fakeRelease(void* block) {
     ASSERT_NE(it, fake.blocks.end()) << "a block released twice or never taken";
     fake.used -= it->second;
     fake.blocks.erase(it);
-    delete static_cast<char*>(block);
+    fake.released.push_back(block);
 }
 
 constexpr BlockMemory FAKE_MEMORY{fakeTake, fakeRelease};
@@ -43,6 +53,7 @@ constexpr BlockMemory FAKE_MEMORY{fakeTake, fakeRelease};
 // Starts with a block of heldMb held (none for 0) in memory of budgetMb.
 void* start(int budgetMb, int heldMb) {
     for (auto& [block, bytes] : fake.blocks) delete static_cast<char*>(block);
+    for (void* block : fake.released) delete static_cast<char*>(block);
     fake = FakeMemory{};
     fake.budget = static_cast<std::size_t>(budgetMb) * MB;
     void* held = heldMb > 0 ? fakeTake(static_cast<std::size_t>(heldMb) * MB) : nullptr;
@@ -103,7 +114,10 @@ TEST(TableBlock, ReplacementKeepsTheLargestSizeThatCanBeHad) {
         const std::string what = "budget " + std::to_string(c.budget) + " held " + std::to_string(c.held) +
                                  " want " + std::to_string(c.want);
         EXPECT_EQ(got.megabytes, c.got) << what;
-        EXPECT_EQ(got.block != nullptr && got.block == held, c.kept) << what;
+        EXPECT_EQ(got.kept, c.kept) << what;
+        if (c.kept) {
+            EXPECT_EQ(got.block, held) << what;
+        }
         // Exactly the result's block is held afterwards: the old one is released
         // unless kept, and no block taken on the way is lost.
         if (got.block == nullptr) {
@@ -132,7 +146,11 @@ TEST(TableBlock, EveryBudgetGivesTheBestSizeAndNeverLessThanTheOldOne) {
                 // The block held when the old size is what it ends with: kept,
                 // its contents with it, rather than taken again.
                 if (held > 0 && got.megabytes == held && want > held) {
+                    ASSERT_TRUE(got.kept) << what;
                     ASSERT_EQ(got.block, old) << what;
+                }
+                if (got.kept) {
+                    ASSERT_EQ(got.megabytes, held) << what;
                 }
             }
         }
