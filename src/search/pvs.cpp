@@ -107,9 +107,13 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         hashMove = ss.pv[ply][ply];
     }
 
+    // Material margins say nothing about a window among mate scores: there the
+    // margin test always passes and would prune the mating moves themselves.
+    const bool mateWindow =
+        alpha <= -MATE_BOUND || alpha >= MATE_BOUND || beta <= -MATE_BOUND || beta >= MATE_BOUND;
     bool futility = false;
     int futilityBase = 0;
-    if (!pvNode && !inCheck && !mateThreat) {
+    if (!pvNode && !inCheck && !mateThreat && !mateWindow) {
         const int m = materialBalance(pos.side);
         if (depth == 12 && alpha >= m + 950 && pos.pieceCount[pos.xside] > 3) depth = 8;
         if (depth == 8 && alpha >= m + 700) {
