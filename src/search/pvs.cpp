@@ -50,7 +50,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     u32 hashMove = 0;
     if (const TTEntry* e = ttFind()) {
         const int bound = e->flags & 15;
-        const int score = e->score;
+        const int score = scoreFromTt(e->score, ply);
         if (bound == BOUND_UPPER && score < beta && e->depth >= depth - 4) nullAllowed = false;
         hashMove = e->move;
         if (e->depth >= depth) {
@@ -165,7 +165,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
             updatePv(mv);
             if (s >= beta) {
                 recordKiller(mv);
-                ttStore(depth, s, BOUND_LOWER, mv);
+                ttStore(depth, scoreToTt(s, ply), BOUND_LOWER, mv);
                 return s;
             }
             addHistory(mv, depth);
@@ -177,6 +177,6 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     if (tried == 0) return inCheck ? ply - MATE_SCORE : 0;
     if (searched == 0) return quiescence(alpha, beta, false);
-    ttStore(depth, alpha, bound, best);
+    ttStore(depth, scoreToTt(alpha, ply), bound, best);
     return alpha;
 }

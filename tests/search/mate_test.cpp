@@ -2,6 +2,7 @@
 // is the true one from the root, and the line printed with it is that mate.
 #include <sstream>
 
+#include "search/pvs.h"
 #include "search/think.h"
 #include "search_setup.h"
 
@@ -85,6 +86,118 @@ TEST_F(Mate, MateScoreWindowDoesNotPruneTheMate) {
     EXPECT_EQ(r.bestmove, "g5h6");
     EXPECT_EQ(r.pv.size(), 5u);
     EXPECT_TRUE(endsInMate(r.pv)) << "the line printed is the mate it reports";
+}
+
+TEST_F(Mate, TableKeepsMatesAsDistancesFromThePosition) {
+    struct Case {
+        int score, ply, stored;
+    };
+    const Case cases[] = {
+        {9995, 3, 9998},     // mate given two plies below a node at ply 3
+        {-9996, 4, -10000},  // mated at the node itself
+        {-9994, 2, -9996},   // mated four plies below a node at ply 2
+        {9871, 5, 9871},    {-9871, 5, -9871}, {0, 7, 0}, {250, 1, 250},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scoreToTt(c.score, c.ply), c.stored) << c.score << " at ply " << c.ply;
+        EXPECT_EQ(scoreFromTt(c.stored, c.ply), c.score) << c.score << " at ply " << c.ply;
+    }
+    // Met again two plies nearer the root, the same mate is two plies nearer.
+    EXPECT_EQ(scoreFromTt(scoreToTt(9995, 3), 1), 9997);
+    EXPECT_EQ(scoreFromTt(scoreToTt(-9994, 2), 0), -9996);
+}
+
+TEST_F(Mate, MateFromTheTableCountsFromTheNodeThatReadsIt) {
+    // Rd8 mates at once: from a node at ply 3 that is a mate at ply 4.
+    load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    pos.ply = 3;
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 9996);
+    const TTEntry* e = ttFind();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->depth, 8);
+    EXPECT_EQ(e->flags & 15, BOUND_EXACT);
+    // Read back at ply 1 the same entry is a mate at ply 2, at the root one at ply 1.
+    ss.nodes = 0;
+    pos.ply = 1;
+    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 9998);
+    EXPECT_EQ(ss.nodes, 0u) << "an answer from the table";
+    pos.ply = 0;
+}
+
+// Positions with known mate distances (confirmed with an independent engine), each
+// with its colour-flipped twin.
+struct KnownMate {
+    const char* fen;
+    int moves;
+};
+const KnownMate KNOWN_MATES[] = {
+    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1},
+    {"3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", 1},
+    {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 10", 2},
+    {"r2Bk2r/ppp2ppp/3p4/2bNp3/2Pnn1b1/3P4/PP2NPPP/R2QKB1R b KQkq - 1 10", 2},
+    {"8/8/8/7R/8/1k6/3K4/R7 w - - 4 3", 3},
+    {"r7/3k4/1K6/8/7r/8/8/8 b - - 4 3", 3},
+    {"r4rk1/5ppp/p3q1n1/2p2NQ1/4n3/P3P3/1B3PPP/1R3RK1 w - - 0 1", 3},
+    {"1r3rk1/1b3ppp/p3p3/4N3/2P2nq1/P3Q1N1/5PPP/R4RK1 b - - 0 1", 3},
+    {"3r3k/6pp/8/6N1/8/1Q6/8/6K1 w - - 0 1", 4},
+    {"6k1/8/1q6/8/6n1/8/6PP/3R3K b - - 0 1", 4},
+    {"3r2k1/6pp/8/6N1/8/8/8/1Q4K1 w - - 0 1", 5},
+    {"1q4k1/8/8/8/6n1/8/6PP/3R2K1 b - - 0 1", 5},
+};
+
+TEST_F(Mate, UciReportsTheTrueDistanceAndItsLineAlsoInTheNextSearch) {
+    for (const KnownMate& k : KNOWN_MATES) {
+        SCOPED_TRACE(k.fen);
+        load(k.fen);
+        ttClear();
+        const UciResult first = uciSearch(2 * k.moves + 1);
+        EXPECT_EQ(first.mate, k.moves);
+        ASSERT_EQ(first.pv.size(), static_cast<std::size_t>(2 * k.moves - 1));
+        EXPECT_TRUE(endsInMate(first.pv));
+        EXPECT_EQ(first.bestmove, first.pv[0]);
+        if (k.moves == 1) continue;
+        // The game goes on along the line; the table still holds the first search.
+        for (int i = 0; i < 2; ++i) {
+            u32 m = 0;
+            ASSERT_TRUE(textToMove(first.pv[i].c_str(), m));
+            ASSERT_TRUE(makeMove(legalMatch(m)));
+        }
+        const UciResult second = uciSearch(2 * k.moves + 1);
+        EXPECT_EQ(second.mate, k.moves - 1);
+        ASSERT_EQ(second.pv.size(), static_cast<std::size_t>(2 * k.moves - 3));
+        EXPECT_TRUE(endsInMate(second.pv));
+    }
+}
+
+TEST_F(Mate, ConsoleReportsTheTrueDistanceAlsoInTheNextSearch) {
+    for (const KnownMate& k : KNOWN_MATES) {
+        SCOPED_TRACE(k.fen);
+        load(k.fen);
+        ttClear();
+        const std::string first = consoleSearch(2 * k.moves + 1);
+        EXPECT_NE(first.find(consoleVerdict(k.moves)), std::string::npos) << first;
+        EXPECT_EQ(pos.histCount, 1) << "the engine's move is played";
+        if (k.moves == 1) continue;
+        // The opponent answers with the defence the search expected.
+        const u32 reply = legalMatch(ss.pv[0][1]);
+        ASSERT_NE(reply, 0u);
+        ASSERT_TRUE(makeMove(reply));
+        const std::string second = consoleSearch(2 * k.moves + 1);
+        EXPECT_NE(second.find(consoleVerdict(k.moves - 1)), std::string::npos) << second;
+    }
+}
+
+TEST_F(Mate, SecondSearchAfterTheMovesOfTheFirst) {
+    // After Rb5 Kc4 the table holds the first search's mate, counted from the old
+    // root; Rb1 now mates in two (Kd4 Rb4).
+    load("8/8/8/7R/8/1k6/3K4/R7 w - - 4 3");
+    EXPECT_EQ(uciSearch(7).mate, 3);
+    ASSERT_TRUE(makeMove(mv("h5b5")));
+    ASSERT_TRUE(makeMove(mv("b3c4")));
+    const UciResult r = uciSearch(7);
+    EXPECT_EQ(r.mate, 2);
+    EXPECT_EQ(r.bestmove, "a1b1");
+    EXPECT_TRUE(endsInMate(r.pv));
 }
 
 }  // namespace
