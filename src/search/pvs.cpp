@@ -7,6 +7,7 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
+#include "search/legal_move.h"
 #include "search/ordering.h"
 #include "search/quiescence.h"
 #include "search/search_state.h"
@@ -39,7 +40,8 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     if (alpha > MATE_SCORE - 1 - ply) return alpha;
     if (ply > 0) {
-        if (pos.fifty >= 100) return 0;
+        // The hundredth half-move draws, unless it was a mate: that ends the game first.
+        if (pos.fifty >= 100) return sideToMoveInCheck() && firstLegalMove() == 0 ? ply - MATE_SCORE : 0;
         if (isRepetition()) return 0;
     }
     // The per-ply tables end here; a line this long is scored as it stands.

@@ -200,4 +200,55 @@ TEST_F(Mate, SecondSearchAfterTheMovesOfTheFirst) {
     EXPECT_TRUE(endsInMate(r.pv));
 }
 
+TEST_F(Mate, CheckmateOutranksTheFiftyMoveRule) {
+    // Qh8 mates with the hundredth half-move: a mate, not a draw.
+    struct Case {
+        const char* fen;
+        int depth;
+        int mate;          // moves to mate, 0 for none (a draw)
+        const char* best;  // the only mating move, or null where there are several
+    };
+    const Case cases[] = {
+        {"k7/8/1K6/8/8/8/7Q/8 w - - 99 80", 4, 1, "h2h8"},
+        {"k7/8/1K6/8/8/8/7Q/8 w - - 98 80", 4, 1, "h2h8"},
+        // Kc7 Ka7 Qa2 (or Qh7 Kb8 Qb7) mates with the hundredth half-move from 97;
+        // from 98 the clock runs out first.
+        {"k7/8/2K5/8/8/8/7Q/8 w - - 97 80", 5, 2, nullptr},
+        {"k7/8/2K5/8/8/8/7Q/8 w - - 98 80", 5, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        load(c.fen);
+        ttClear();
+        const UciResult r = uciSearch(c.depth);
+        EXPECT_EQ(r.mate, c.mate);
+        if (c.mate != 0) {
+            if (c.best != nullptr) {
+                EXPECT_EQ(r.bestmove, c.best);
+            }
+            EXPECT_TRUE(endsInMate(r.pv));
+        }
+        load(c.fen);
+        ttClear();
+        const std::string out = consoleSearch(c.depth);
+        if (c.best != nullptr) {
+            EXPECT_NE(out.find(std::string("\nmove ") + c.best + " \n\n" + consoleVerdict(c.mate)),
+                      std::string::npos)
+                << out;
+        } else if (c.mate != 0) {
+            EXPECT_NE(out.find(consoleVerdict(c.mate)), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find("mate"), std::string::npos) << out;
+        }
+    }
+    // The draw of the last case scores 0 in UCI.
+    load("k7/8/2K5/8/8/8/7Q/8 w - - 98 80");
+    ttClear();
+    settings.uciMode = 1;
+    settings.maxDepth = 5;
+    const std::string out = captureOutput([] { think(); });
+    settings.uciMode = 0;
+    EXPECT_TRUE(matchPattern(out, "*info depth 5 seldepth # score cp 0 *")) << out;
+}
+
 }  // namespace
