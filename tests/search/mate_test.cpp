@@ -67,6 +67,22 @@ protected:
         return mated;
     }
 
+    // The moves of the last score line of a console search ("depth nodes score moves").
+    static std::vector<std::string> lastConsoleLine(const std::string& out) {
+        std::vector<std::string> moves;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) {
+            std::vector<std::string> parts;
+            if (!matchPattern(l.c_str(), " # # * #.# *", parts) &&
+                !matchPattern(l.c_str(), "# # * #.# *", parts))
+                continue;
+            moves.clear();
+            std::istringstream m(parts.back());
+            for (std::string t; m >> t;) moves.push_back(t);
+        }
+        return moves;
+    }
+
     static std::string consoleVerdict(int moves) {
         return moves == 1 ? "\ncheckmate.\n\n" : "\ngives mate in " + std::to_string(moves) + ".\n\n";
     }
@@ -178,6 +194,12 @@ TEST_F(Mate, ConsoleReportsTheTrueDistanceAlsoInTheNextSearch) {
         EXPECT_NE(first.find(consoleVerdict(k.moves)), std::string::npos) << first;
         EXPECT_EQ(pos.histCount, 1) << "the engine's move is played";
         if (k.moves == 1) continue;
+        // The last score line shows the whole mate, from the root position.
+        const std::vector<std::string> shown = lastConsoleLine(first);
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(2 * k.moves - 1)) << first;
+        unmakeMove();
+        EXPECT_TRUE(endsInMate(shown)) << first;
+        ASSERT_TRUE(makeMove(mv(shown.empty() ? "a1a1" : shown[0].c_str())));
         // The opponent answers with the defence the search expected.
         const u32 reply = legalMatch(ss.pv[0][1]);
         ASSERT_NE(reply, 0u);
