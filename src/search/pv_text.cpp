@@ -1,5 +1,6 @@
 // The principal-variation text of the UCI reports, completed from the
-// transposition table when the PV table's line is shorter than the iteration.
+// transposition table when the PV table's line is shorter than the iteration, or
+// than the mate its score announces.
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/move.h"
@@ -25,21 +26,49 @@ void extendPvFromTt(int& count) {
     while (played-- > 0) unmakeMove();
 }
 
-int buildPvText(char* buffer, int plies) {
-    const u32* line = ss.pv[0];
+namespace {
+
+// The table walk from the PV's first move into ttPvLine; the number of moves, 0 when
+// that move can't be played.
+int walkFromFirstMove() {
+    const u32 b = ss.pv[0][0];
+    const u32 g = b != 0 ? generatedMatch(b) : 0;
+    if (g == 0 || !makeMove(g)) return 0;
+    ttPvLine[0] = b;
+    int count = 1;
+    extendPvFromTt(count);
+    unmakeMove();
+    return count;
+}
+
+}  // namespace
+
+int lineToReport(const u32*& line, int plies, int reach) {
+    line = ss.pv[0];
     int count = ss.pvLength[0];
     if (count < plies) {
-        const u32 b = ss.pv[0][0];
-        const u32 g = b != 0 ? generatedMatch(b) : 0;
-        if (g != 0 && makeMove(g)) {
-            ttPvLine[0] = b;
-            count = 1;
-            extendPvFromTt(count);
-            unmakeMove();
+        const int walked = walkFromFirstMove();
+        if (walked > 0) {
             line = ttPvLine;
+            count = walked;
+        }
+    } else if (count < reach && count > 0) {
+        // A table entry ended a node on the way to the mate; the walk may go on.
+        const int walked = walkFromFirstMove();
+        if (walked > count) {
+            line = ttPvLine;
+            count = walked;
         }
     }
-    if (count >= 128) count = plies < count ? plies : count;
+    // A walk that ran into a cycle of the table is cut to the plies wanted.
+    const int cut = plies > reach ? plies : reach;
+    if (line == ttPvLine && count >= 128 && cut < count) count = cut;
+    return count;
+}
+
+int buildPvText(char* buffer, int plies, int reach) {
+    const u32* line = nullptr;
+    const int count = lineToReport(line, plies, reach);
     int len = 0;
     for (int i = 0; i < count; ++i) {
         len += reportMoveText(line[i], buffer + len);

@@ -7,6 +7,7 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
+#include "search/legal_move.h"
 #include "search/ordering.h"
 #include "search/quiescence.h"
 #include "search/search_state.h"
@@ -39,7 +40,8 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     if (alpha > MATE_SCORE - 1 - ply) return alpha;
     if (ply > 0) {
-        if (pos.fifty >= 100) return 0;
+        // The hundredth half-move draws, unless it was a mate: that ends the game first.
+        if (pos.fifty >= 100) return sideToMoveInCheck() && firstLegalMove() == 0 ? ply - MATE_SCORE : 0;
         if (isRepetition()) return 0;
     }
     // The per-ply tables end here; a line this long is scored as it stands.
@@ -50,7 +52,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     u32 hashMove = 0;
     if (const TTEntry* e = ttFind()) {
         const int bound = e->flags & 15;
-        const int score = e->score;
+        const int score = scoreFromTt(e->score, ply);
         if (bound == BOUND_UPPER && score < beta && e->depth >= depth - 4) nullAllowed = false;
         hashMove = e->move;
         if (e->depth >= depth) {
@@ -107,9 +109,13 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         hashMove = ss.pv[ply][ply];
     }
 
+    // Material margins say nothing about a window among mate scores: there the
+    // margin test always passes and would prune the mating moves themselves.
+    const bool mateWindow =
+        alpha <= -MATE_BOUND || alpha >= MATE_BOUND || beta <= -MATE_BOUND || beta >= MATE_BOUND;
     bool futility = false;
     int futilityBase = 0;
-    if (!pvNode && !inCheck && !mateThreat) {
+    if (!pvNode && !inCheck && !mateThreat && !mateWindow) {
         const int m = materialBalance(pos.side);
         if (depth == 12 && alpha >= m + 950 && pos.pieceCount[pos.xside] > 3) depth = 8;
         if (depth == 8 && alpha >= m + 700) {
@@ -161,7 +167,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
             updatePv(mv);
             if (s >= beta) {
                 recordKiller(mv);
-                ttStore(depth, s, BOUND_LOWER, mv);
+                ttStore(depth, scoreToTt(s, ply), BOUND_LOWER, mv);
                 return s;
             }
             addHistory(mv, depth);
@@ -173,6 +179,6 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     if (tried == 0) return inCheck ? ply - MATE_SCORE : 0;
     if (searched == 0) return quiescence(alpha, beta, false);
-    ttStore(depth, alpha, bound, best);
+    ttStore(depth, scoreToTt(alpha, ply), bound, best);
     return alpha;
 }

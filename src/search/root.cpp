@@ -41,7 +41,7 @@ void printProgress() {
 void printUciBest(int s, int depth) {
     char text[PV_TEXT_SIZE];
     const int plies = depth / 4;
-    const int count = buildPvText(text, plies);
+    const int count = buildPvText(text, plies, matePlies(s));
     const int seldepth = count > plies ? count : 0;
     const Speed sp = currentSpeed();
     const bool mate = s >= MATE_BOUND || s <= -MATE_BOUND;
@@ -59,7 +59,9 @@ void printConsoleBest(int s, int depth) {
     char pawns[PAWNS_TEXT_SIZE];
     formatPawns(shown, pawns);
     std::printf(" %s ", pawns);
-    for (int i = 0; i < ss.pvLength[0]; ++i) printMove(ss.pv[0][i]);
+    const u32* line = nullptr;
+    const int count = lineToReport(line, 0, matePlies(s));
+    for (int i = 0; i < count; ++i) printMove(line[i]);
     std::fputs("\n", stdout);
 }
 

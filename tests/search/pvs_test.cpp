@@ -27,13 +27,25 @@ TEST_F(Pvs, RepetitionIsADrawBelowTheRootOnly) {
     EXPECT_GE(searchNode(-30000, 30000, 8, true, false), MATE_BOUND) << "the root position itself";
 }
 
-TEST_F(Pvs, FiftyMovesDrawEvenWhenMated) {
-    load("7k/6Q1/6K1/8/8/8/8/8 b - - 100 80");
-    pos.ply = 1;
-    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 0);
-    load("7k/6Q1/6K1/8/8/8/8/8 b - - 99 80");
-    pos.ply = 1;
-    EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 1 - MATE_SCORE);
+TEST_F(Pvs, FiftyMovesDrawUnlessTheSideToMoveIsMated) {
+    struct Case {
+        const char* fen;
+        int score;  // at ply 1
+    };
+    const Case cases[] = {
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 100 80", 1 - MATE_SCORE},  // mated with the hundredth half-move
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 99 80", 1 - MATE_SCORE},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 150 80", 1 - MATE_SCORE},
+        {"7k/6Q1/8/6K1/8/8/8/8 b - - 100 80", 0},  // in check, but Kxg7
+        {"7k/8/6K1/8/8/8/8/6Q1 b - - 100 80", 0},  // not in check, and White mates next
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate
+    };
+    for (const Case& c : cases) {
+        load(c.fen);
+        pos.ply = 1;
+        EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), c.score) << c.fen;
+        EXPECT_EQ(pos.histCount, 0) << c.fen;
+    }
     pos.ply = 0;
 }
 

@@ -131,6 +131,35 @@ TEST_F(Root, PvTextCompletedFromTheTable) {
     EXPECT_STREQ(text, "e2e4 ");
 }
 
+TEST_F(Root, MateLineIsCompletedToTheMate) {
+    EXPECT_EQ(matePlies(-9998), 2);
+    EXPECT_EQ(matePlies(9995), 5);
+    EXPECT_EQ(matePlies(9872), 128);
+    EXPECT_EQ(matePlies(9871), 0);
+    EXPECT_EQ(matePlies(-35), 0);
+    // Black's only move is Kh7, and Qh5 mates: a mate at ply 2, though the PV
+    // table's line holds one move, as long as the iteration.
+    load("7k/5K2/8/6Q1/8/8/8/8 b - - 0 1");
+    setPv({"h8h7"});
+    char text[PV_TEXT_SIZE];
+    EXPECT_EQ(buildPvText(text, 1, 2), 1) << "nothing in the table: the PV table's line stays";
+    EXPECT_STREQ(text, "h8h7 ");
+    ASSERT_TRUE(makeMove(mv("h8h7")));
+    ttStore(8, 9999, BOUND_EXACT, mv("g5h5"));
+    unmakeMove();
+    EXPECT_EQ(buildPvText(text, 1, 2), 2);
+    EXPECT_STREQ(text, "h8h7 g5h5 ");
+    EXPECT_EQ(buildPvText(text, 1), 1) << "a score that is no mate keeps the iteration's rule";
+    EXPECT_EQ(pos.histCount, 0);
+    const u32* line = nullptr;
+    EXPECT_EQ(lineToReport(line, 0, 2), 2);
+    EXPECT_EQ(line, ttPvLine);
+    // A walk no longer than the PV table's line leaves that line.
+    setPv({"h8h7", "g5g7"});
+    EXPECT_EQ(lineToReport(line, 0, 3), 2);
+    EXPECT_EQ(line, &ss.pv[0][0]);
+}
+
 TEST_F(Root, PvTextWalkEndsOnAMoveThatIsNotThere) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_TRUE(makeMove(mv("e2e4")));
