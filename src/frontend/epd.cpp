@@ -1,14 +1,17 @@
 // The "epd" test-suite runner: think on every position of a suite for a fixed
-// time and grade the move played against the position's "c0" list.
-// Lines are read whole up to MAX_TEXT_LINE bytes (suites with long comments
-// exist), and all of a line is used; a carriage return before the line feed
-// is dropped. A longer line comes as an empty one and ends the run as a line
-// of another format does.
-// "id" and "c0" take their text from the first double quote after the marker
-// up to the next ";" or the end of the line, and are empty without a quote.
+// time and grade the move played against the position's "c0" list, or, for a
+// position without one, against its best moves ("bm") and moves to avoid
+// ("am"). Lines are read whole up to MAX_TEXT_LINE bytes (suites with long
+// comments exist), and all of a line is used; a carriage return before the
+// line feed is dropped. A longer line comes as an empty one and ends the run
+// as a line of another format does. "id" and "c0" take their text from the
+// first double quote after the marker up to the next ";" or the end of the
+// line, and are empty without a quote. The position text ends where its first
+// operation "bm" or "am" begins; a line with neither is not a suite line.
 #include "frontend/epd.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "board/fen.h"
@@ -20,15 +23,6 @@
 namespace {
 
 constexpr const char* EPD_RULE = "------------------------------------------\n";
-
-// The text of an operation: from the first double quote after the marker up
-// to the next ";" (or the end of the line). Empty when no quote follows.
-std::string operationText(const char* marker) {
-    const char* start = std::strchr(marker, '"');
-    if (start == nullptr) return std::string();
-    const char* end = std::strchr(start, ';');
-    return end != nullptr ? std::string(start, end) : std::string(start);
-}
 
 // part * 100 / whole in single precision, 0 when part is 0. Operands and
 // result pass through stored floats so that both builds round alike.
@@ -63,37 +57,45 @@ void epdRun(std::FILE* file, int seconds) {
     std::string line;
     while (readTextLine(file, line)) {
         const char* text = line.c_str();
-        const char* bm = std::strstr(text, "bm");
-        if (bm == nullptr) {
+        const char* cut = epdPositionEnd(text);
+        if (cut == nullptr) {
             std::printf("error: epd different format\n\n");
             settings.fixedTime = 0;
             return;
         }
-        const std::string position(text, bm);
+        const std::string position(text, cut);
         ++positions;
         if (!setPosition(position.c_str())) {
             std::printf("position %d - FEN error!\n\n", positions);
             continue;
         }
         std::printf("\n%s", EPD_RULE);
-        if (const char* id = std::strstr(text, "id")) std::printf("%s\n", operationText(id).c_str());
+        if (const char* id = std::strstr(text, "id")) std::printf("%s\n", epdQuotedText(id).c_str());
         std::printf("%s", EPD_RULE);
         std::printf("%s\n\n", position.c_str());
+
+        // The lists are read as moves of the position, before the engine moves.
+        EpdTask task;
+        const bool gradable = epdReadTask(text, task);
 
         settings.fixedTime = 1;
         settings.timeBudgetMs = budgetMs;
         think();
+        // The first move made since the position was set up: the one think played.
+        const u32 played = pos.histCount > 0 ? pos.history[0].move : 0;
 
-        if (const char* c0 = std::strstr(text, "c0")) {
-            const std::string list = operationText(c0);
-            std::printf("%s ", list.c_str());
-            const int score = epdScoreMove(list.c_str());
-            totalScore += score;
-            if (score == EPD_FULL_MARK) ++solved;
-            std::printf("score = %d\n", score);
-        } else {
+        if (!gradable) {
             std::printf("error: position %d - no results\n", positions);
+            continue;
         }
+        std::printf("%s ", task.shown.c_str());
+        const int score = epdTaskScore(task, played);
+        totalScore += score;
+        if (score == EPD_FULL_MARK) ++solved;
+        std::printf("score = %d\n", score);
+        for (const EpdKey* key : {&task.graded, &task.best, &task.avoid})
+            for (const std::string& entry : key->unreadable)
+                std::printf("unreadable entry: %s\n", entry.c_str());
     }
 
     const long long fullMarks = static_cast<long long>(positions) * EPD_FULL_MARK;

@@ -1,146 +1,165 @@
-// Scoring a played move against the graded SAN list of an EPD "c0" comment,
-// e.g. "Nf3=10, Ng5=3".
+// The moves an EPD position names: the graded SAN list of its "c0" comment,
+// e.g. "Nf3=10, Ng5=3", and the SAN moves of "bm" and "am". Each text is read
+// as a move of the position, so an entry gives its points to the one move it
+// names and to no other.
 #include <climits>
 #include <cstring>
+#include <string>
 
-#include "board/position.h"
 #include "frontend/epd.h"
-#include "moves/move.h"
+#include "moves/san.h"
+#include "search/legal_move.h"
 
 namespace {
-
-// Only the first characters of an entry are read.
-constexpr int ENTRY_TEXT_MAX = 8;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isEntryChar(char c) { return isLetter(c) || isDigit(c) || c == '-'; }
+bool isPromotionLetter(char c) { return c == 'N' || c == 'B' || c == 'R' || c == 'Q'; }
+bool isMoveSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
 
-int pieceKindOfLetter(char c) {
-    switch (c) {
-        case 'N':
-            return KNIGHT;
-        case 'B':
-            return BISHOP;
-        case 'R':
-            return ROOK;
-        case 'Q':
-            return QUEEN;
-        default:
-            return 0;
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == ';'; }
+
+// The operation with the given two-letter code outside double quotes, as a
+// word of its own ("am" in "am Nf3;" but not in "id \"Hamburg am Main\""),
+// or null.
+const char* findOperation(const char* text, const char* code) {
+    bool quoted = false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '"') quoted = !quoted;
+        if (quoted || p[0] != code[0] || p[1] != code[1]) continue;
+        const bool wordStart = p == text || isBlank(p[-1]);
+        const bool wordEnd = p[2] == '\0' || isBlank(p[2]);
+        if (wordStart && wordEnd) return p;
     }
+    return nullptr;
 }
 
-// What one entry's text says about a move.
-struct SanEntry {
-    int fileCount;  // file letters after the last "x"
-    int toFile;
-    int fromFile;
-    int rowCount;
-    int toRow;
-    int fromRow;
-    int pieceKind;      // 0: a pawn move
-    int promotionKind;  // 0: none written
-};
-
-SanEntry readEntry(const char* text, int length) {
-    SanEntry e{};
-    if (length > ENTRY_TEXT_MAX) length = ENTRY_TEXT_MAX;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c >= '1' && c <= '8') {
-            e.fromRow = e.toRow;
-            e.toRow = c - '1';
-            ++e.rowCount;
-        } else if (c >= 'a' && c <= 'h') {
-            e.fromFile = e.toFile;
-            e.toFile = c - 'a';
-            ++e.fileCount;
-        } else if (c == 'x') {
-            e.fileCount = 0;
-        } else if (c == 'K') {
-            e.pieceKind = KING;
-        } else if (pieceKindOfLetter(c) != 0) {
-            if (i == 0) {
-                e.pieceKind = pieceKindOfLetter(c);
-            } else {
-                e.promotionKind = pieceKindOfLetter(c);
-            }
-        }
-    }
-    return e;
+// An operation from its code up to the next ";" (or the end of the line),
+// without the blanks before the ";".
+std::string operationWords(const char* op) {
+    const char* end = std::strchr(op, ';');
+    if (end == nullptr) end = op + std::strlen(op);
+    while (end > op && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    return std::string(op, end);
 }
 
-bool startsWith(const char* text, int length, const char* prefix) {
-    const int n = static_cast<int>(std::strlen(prefix));
-    return length >= n && std::strncmp(text, prefix, n) == 0;
-}
+bool sameMove(u32 a, u32 b) { return (a & MOVE_SQUARES_AND_PROMOTION) == (b & MOVE_SQUARES_AND_PROMOTION); }
 
-bool entryMatches(const char* text, int length, u32 move, int moved) {
-    const SanEntry e = readEntry(text, length);
-    const int from = moveFrom(move);
-    const int to = moveTo(move);
-    const int movedKind = moved & 7;
-    const int promotedKind = movePromoted(move) & 7;
-    const bool pieceOk = movedKind == (e.pieceKind != 0 ? e.pieceKind : PAWN);
-    const bool toFileOk = e.toFile == fileOf(to);
-    const bool fromFileOk = e.fromFile == fileOf(from);
-    const bool toRowOk = e.toRow == rankOf(to);
-    const bool fromRowOk = e.fromRow == rankOf(from);
-    const bool promotionOk = e.promotionKind == promotedKind;
-
-    bool bySquares = false;
-    if (e.fileCount == 1 && e.rowCount == 1) {
-        bySquares = toFileOk && toRowOk && pieceOk;
-    } else if (e.fileCount == 1 && e.rowCount >= 2) {
-        bySquares = toFileOk && fromRowOk && toRowOk && pieceOk;
-    } else if (e.fileCount >= 2 && e.rowCount == 1) {
-        bySquares = e.promotionKind != 0 ? fromFileOk && toFileOk && promotionOk
-                                         : fromFileOk && toFileOk && toRowOk && pieceOk;
-    } else if (e.fileCount >= 2 && e.rowCount >= 2) {
-        bySquares = e.promotionKind != 0 ? fromFileOk && toFileOk && fromRowOk && toRowOk && promotionOk
-                                         : fromFileOk && toFileOk && fromRowOk && toRowOk && pieceOk;
+// Adds the move the text names with its points, or the text to the unreadable ones.
+void addEntry(const char* text, int length, int points, EpdKey& key) {
+    u32 move = 0;
+    if (readSanMove(text, length, move) == SanRead::Match) {
+        key.moves.push_back({move, points});
+        return;
     }
-    if (bySquares) return true;
-
-    const bool kingFromE = movedKind == KING && fileOf(from) == 4;
-    if (startsWith(text, length, "O-O-O")) return kingFromE && fileOf(to) == 2;
-    if (startsWith(text, length, "O-O")) return kingFromE && fileOf(to) == 6;
-    return false;
+    const std::string entry(text, static_cast<std::size_t>(length));
+    for (const std::string& seen : key.unreadable)
+        if (seen == entry) return;
+    key.unreadable.push_back(entry);
 }
 
 }  // namespace
 
-int epdScoreMoveFor(const char* list, u32 move, int moved) {
+int epdReadGradedList(const char* list, EpdKey& key) {
     const char* p = list;
     if (*p == '"') ++p;
-    int score = 0;
-    // Every entry is read, however many there are; the last one that
-    // matches decides.
+    int entries = 0;
+    // Every entry is read, however many there are.
     while (*p != '\0' && *p != '"' && *p != '\n') {
         const char* text = p;
         while (isEntryChar(*p)) ++p;
+        // "=Q" after a promotion belongs to the move, not to its points.
+        if (p > text && *p == '=' && isPromotionLetter(p[1])) p += 2;
         const int length = static_cast<int>(p - text);
         int points = 0;
-        while (*p != '\0' && !isLetter(*p)) {
+        // Up to the next entry, or the double quote that closes the list.
+        while (*p != '\0' && *p != '"' && !isLetter(*p)) {
             if (*p != '=') {
                 ++p;
                 continue;
             }
             ++p;
-            while (*p != '\0' && !isDigit(*p)) ++p;
+            while (*p != '\0' && *p != '"' && !isDigit(*p)) ++p;
             points = 0;
             for (; isDigit(*p); ++p) {
                 const int digit = *p - '0';
                 points = points > (INT_MAX - digit) / 10 ? INT_MAX : points * 10 + digit;
             }
         }
-        if (entryMatches(text, length, move, moved)) score = points;
+        if (length == 0) continue;  // marks or points with no move before them
+        addEntry(text, length, points, key);
+        ++entries;
     }
-    return score;
+    return entries;
 }
 
-int epdScoreMove(const char* list) {
-    if (pos.histCount <= 0) return 0;  // nothing was played
-    return epdScoreMoveFor(list, pos.history[0].move, pos.history[0].moved);
+int epdReadMoveList(const char* moves, EpdKey& key) {
+    const char* p = moves;
+    int count = 0;
+    while (true) {
+        while (isMoveSeparator(*p)) ++p;
+        if (*p == '\0' || *p == ';' || *p == '\n') return count;
+        const char* text = p;
+        while (*p != '\0' && *p != ';' && *p != '\n' && !isMoveSeparator(*p)) ++p;
+        addEntry(text, static_cast<int>(p - text), EPD_FULL_MARK, key);
+        ++count;
+    }
+}
+
+int epdPointsOf(const EpdKey& key, u32 move) {
+    // The last entry that names the move decides.
+    for (auto it = key.moves.rbegin(); it != key.moves.rend(); ++it)
+        if (sameMove(it->move, move)) return it->points;
+    return 0;
+}
+
+bool epdNames(const EpdKey& key, u32 move) {
+    for (const EpdKeyMove& m : key.moves)
+        if (sameMove(m.move, move)) return true;
+    return false;
+}
+
+int epdScoreMove(const char* list, u32 move) {
+    EpdKey key;
+    epdReadGradedList(list, key);
+    return epdPointsOf(key, move);
+}
+
+const char* epdPositionEnd(const char* line) {
+    const char* bm = std::strstr(line, "bm");
+    const char* am = findOperation(line, "am");
+    return bm != nullptr && (am == nullptr || bm < am) ? bm : am;
+}
+
+std::string epdQuotedText(const char* marker) {
+    const char* start = std::strchr(marker, '"');
+    if (start == nullptr) return std::string();
+    const char* end = std::strchr(start, ';');
+    return end != nullptr ? std::string(start, end) : std::string(start);
+}
+
+bool epdReadTask(const char* line, EpdTask& task) {
+    task = EpdTask{};
+    if (const char* c0 = std::strstr(line, "c0")) {
+        task.hasList = true;
+        task.shown = epdQuotedText(c0);
+        epdReadGradedList(task.shown.c_str(), task.graded);
+        return true;
+    }
+    const char* bm = std::strstr(line, "bm");
+    const char* am = findOperation(line, "am");
+    if (bm != nullptr) task.bestTexts = epdReadMoveList(bm + 2, task.best);
+    if (am != nullptr) task.avoidTexts = epdReadMoveList(am + 2, task.avoid);
+    if (task.bestTexts > 0) task.shown = operationWords(bm);
+    if (task.avoidTexts > 0) task.shown += (task.shown.empty() ? "" : " ") + operationWords(am);
+    return task.bestTexts > 0 || task.avoidTexts > 0;
+}
+
+int epdTaskScore(const EpdTask& task, u32 played) {
+    if (played == 0) return 0;
+    if (task.hasList) return epdPointsOf(task.graded, played);
+    if (task.best.moves.empty() && task.avoid.moves.empty()) return 0;
+    const bool isBest = task.bestTexts == 0 || epdNames(task.best, played);
+    return isBest && !epdNames(task.avoid, played) ? EPD_FULL_MARK : 0;
 }

@@ -18,8 +18,13 @@ const std::string WHITE_KF2 = "k7/8/8/8/8/8/6PP/r5K1 w - - ";  // only g1f2
 const std::string BLACK_KF7 = "R5k1/6pp/8/8/8/8/8/K7 b - - ";  // only g8f7
 const std::string RULE = "------------------------------------------\n";
 
-std::string suiteLine(const std::string& fen, const std::string& id, const std::string& c0) {
-    std::string line = fen + "bm Kf2;";
+// A white rook mates on a8.
+const std::string BACK_RANK = "6k1/5ppp/8/8/8/8/8/R5K1 w - - ";
+
+// A suite line; an empty bm gives "bm ;", which names no move.
+std::string suiteLine(const std::string& fen, const std::string& id, const std::string& c0,
+                      const std::string& bm = "Kf2") {
+    std::string line = fen + "bm " + bm + ";";
     if (!id.empty()) line += " id \"" + id + "\";";
     if (!c0.empty()) line += " c0 \"" + c0 + "\";";
     return line + "\n";
@@ -67,10 +72,10 @@ protected:
 };
 
 TEST_F(EpdRun, SummaryOfTenPositions) {
-    std::string suite = suiteLine(WHITE_KF2, "full", "Kf2=10") + suiteLine(BLACK_KF7, "black", "Kf7=10") +
-                        suiteLine(WHITE_KF2, "half", "Kf2=5, Kf1=10") +
-                        suiteLine(WHITE_KF2, "wrong", "Kf1=10") +
-                        suiteLine("8/8/8 w - - ", "broken", "Kf2=10") + suiteLine(WHITE_KF2, "no list", "");
+    std::string suite =
+        suiteLine(WHITE_KF2, "full", "Kf2=10") + suiteLine(BLACK_KF7, "black", "Kf7=10") +
+        suiteLine(WHITE_KF2, "half", "Kf2=5, Kf1=10") + suiteLine(WHITE_KF2, "wrong", "Kf1=10") +
+        suiteLine("8/8/8 w - - ", "broken", "Kf2=10") + suiteLine(WHITE_KF2, "no list", "", "");
     for (int i = 0; i < 4; ++i) suite += suiteLine(WHITE_KF2, "", "Kh1=10, Kh2=3");
     const std::string out = run(suite, 5);
 
@@ -132,7 +137,7 @@ TEST_F(EpdRun, OddPercentagesHaveOneDecimal) {
     for (int i = 0; i < 3; ++i) suite += suiteLine(WHITE_KF2, "", i == 0 ? "Kf2=10" : "Kf2=1");
     EXPECT_TRUE(endsWith(run(suite, 1), summary("12/30 (40.0%)", "1/3 (33.3%)")));
     suite = suiteLine(WHITE_KF2, "", "Kf2=10") + suiteLine(WHITE_KF2, "", "Kf2=10") +
-            suiteLine(WHITE_KF2, "", "");
+            suiteLine(WHITE_KF2, "", "", "");
     EXPECT_TRUE(endsWith(run(suite, 1), summary("20/30 (66.7%)", "2/3 (66.7%)")));
 }
 
@@ -140,7 +145,39 @@ TEST_F(EpdRun, PositionWithoutAMoveScoresNothing) {
     // Black is mated: nothing is played, so the move of the position before can't count.
     const std::string out = run(
         suiteLine(WHITE_KF2, "", "Kf2=10") + suiteLine("k7/1Q6/1K6/8/8/8/8/8 b - - ", "mated", "Kf2=10"), 1);
-    EXPECT_TRUE(endsWith(out, "\"Kf2=10\" score = 0\n" + summary("10/20 (50.0%)", "1/2 (50.0%)"))) << out;
+    EXPECT_TRUE(endsWith(
+        out, "\"Kf2=10\" score = 0\nunreadable entry: Kf2\n" + summary("10/20 (50.0%)", "1/2 (50.0%)")))
+        << out;
+}
+
+TEST_F(EpdRun, BestAndAvoidedMovesWithoutAGradedList) {
+    const std::string suite = BACK_RANK + "bm Ra8#; id \"mate\";\n" +      // 10
+                              BACK_RANK + "bm Ra7 Ra8#;\n" +               // 10
+                              BACK_RANK + "bm Rb1;\n" +                    // 0
+                              BACK_RANK + "am Ra8#;\n" +                   // 0
+                              BACK_RANK + "am Rb1 Kf1; id \"avoid\";\n" +  // 10
+                              BACK_RANK + "bm Ra9 Qa8 Ra8;\n" +            // 10, two unreadable
+                              WHITE_KF2 + "bm ;\n";                        // nothing to grade
+    const std::string out = run(suite, 1);
+    EXPECT_NE(out.find(RULE + "\"mate\"\n" + RULE + BACK_RANK + "\n\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("bm Ra8# score = 10\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("bm Ra7 Ra8# score = 10\n"), std::string::npos);
+    EXPECT_NE(out.find("bm Rb1 score = 0\n"), std::string::npos);
+    EXPECT_NE(out.find("am Ra8# score = 0\n"), std::string::npos);
+    EXPECT_NE(out.find("am Rb1 Kf1 score = 10\n"), std::string::npos);
+    EXPECT_NE(out.find("bm Ra9 Qa8 Ra8 score = 10\nunreadable entry: Ra9\nunreadable entry: Qa8\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("error: position 7 - no results\n"), std::string::npos);
+    EXPECT_TRUE(endsWith(out, summary("40/70 (57.1%)", "4/7 (57.1%)"))) << out;
+}
+
+TEST_F(EpdRun, UnreadableEntriesAreListedOnce) {
+    const std::string out = run(suiteLine(WHITE_KF2, "", "Kf1=5, Kf2=10, Kf1=3, Kxf2=1, e4=2"), 1);
+    EXPECT_NE(out.find("\"Kf1=5, Kf2=10, Kf1=3, Kxf2=1, e4=2\" score = 10\n"
+                       "unreadable entry: Kf1\nunreadable entry: Kxf2\nunreadable entry: e4\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(endsWith(out, summary("10/10 (100.0%)", "1/1 (100.0%)"))) << out;
 }
 
 TEST_F(EpdRun, EmptySuitePrintsZeroTotals) {

@@ -1,7 +1,8 @@
 // Fuzz target: EPD test-suite lines and their graded move lists.
 //
 // Every input line is scored with epdScoreMove against the moves of a few
-// positions (the scorer reads the first move on the undo stack); then the
+// positions (the scorer reads its entries as moves of the position, trying
+// them on the board), and read as the moves of a "bm" operation; then the
 // first lines are written to a file and run as a suite with epdRun, whose
 // searches stop at the harness's node budget. The scorer must leave the
 // position alone; after the run the position must be consistent and the
@@ -39,16 +40,22 @@ void scoreAgainstMoves(const std::string& line) {
         fuzzExpect(setPosition(fen), "a scoring position was refused", fen);
         ScoredMove list[MAX_MOVES];
         const int count = generateMoves(list);
+        PositionSnapshot before;
+        takeSnapshot(before);
         for (int i = 0; i < count; ++i) {
-            if (!makeMove(list[i].move)) continue;
-            PositionSnapshot before;
-            takeSnapshot(before);
-            epdScoreMove(line.c_str());
+            const u32 move = list[i].move;
+            epdScoreMove(line.c_str(), move);
             const std::size_t c0 = line.find("c0");
-            if (c0 != std::string::npos) epdScoreMove(line.c_str() + c0 + 2);
+            if (c0 != std::string::npos) epdScoreMove(line.c_str() + c0 + 2, move);
             fuzzExpect(matchesSnapshot(before), "epdScoreMove changed the position");
+        }
+        EpdKey key;
+        epdReadMoveList(line.c_str(), key);
+        for (const EpdKeyMove& m : key.moves) {
+            fuzzExpect(makeMove(m.move), "a move read from text is illegal");
             unmakeMove();
         }
+        fuzzExpect(matchesSnapshot(before), "reading a move list changed the position");
     }
 }
 
