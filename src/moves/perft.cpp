@@ -171,8 +171,13 @@ u64 perftHashed(int depth) {
     if (stored != 0) return stored;
     checkPawnBits();
 
-    ScoredMove list[MAX_MOVES];
     const bool inCheck = sideToMoveInCheck();
+    if (depth == 1 && !perftLeavesByMake && !inCheck && countableWithoutList()) {
+        const u64 leaves = countLegalLeavesWithoutList();
+        perftHashStore(depth, leaves);
+        return leaves;
+    }
+    ScoredMove list[MAX_MOVES];
     const int count = inCheck ? checkedEvasions(list) : generateMoves(list);
     u64 sum = 0;
     // Perft is the test of make and unmake: every interior move is made and

@@ -10,3 +10,10 @@
 // promotions, and every move of a position in check, are still made and
 // unmade. `inCheck` is whether the side to move is in check.
 u64 countLegalLeaves(const ScoredMove* list, int count, bool inCheck);
+
+// Whether the side to move, not in check, can have its last ply counted by
+// countLegalLeavesWithoutList: no pawn of it about to promote.
+bool countableWithoutList();
+// The same count as countLegalLeaves over the generated moves, with the same
+// effect on the Position, found without generating a move list.
+u64 countLegalLeavesWithoutList();
