@@ -217,12 +217,7 @@ u64 countLegalLeaves(const ScoredMove* list, int count, bool inCheck) {
         }
         const int from = moveFrom(m);
         const int to = moveTo(m);
-        if (flags & MF_CAPTURE) {
-            // make takes the piece off its list, unmake inserts it at the front.
-            const int code = cell(to);
-            listRemove(to);
-            listInsert(code, to);
-        }
+        if (flags & MF_CAPTURE) refront(to);
         // Not in check: a king move is legal when its square is not attacked (no
         // ray through the king's square reaches it, or the king would be in
         // check), any other move when its piece is not pinned or stays on the
