@@ -8,13 +8,16 @@
 #   OUT_FILE  where the table goes (default build/bench/peers.md)
 #
 # Environment: BENCH_ROUNDS (default 5) runs of each timed figure, ours and the
-# peer's taken in turn, the best of each kept; BENCH_CALLGRIND=0 skips the
-# instruction counts (they take a few minutes under valgrind).
+# peer's taken in turn (the perft figures keep the medians and the median of the
+# ratios of the pairs, the bench figure the best of each); BENCH_CALLGRIND=0
+# skips the instruction counts (they take a few minutes under valgrind);
+# BENCH_PERFT_ONLY=1 measures the two perft figures alone.
 #
 # Figures:
 #   perft 6 from the initial position and perft 5 from the middlegame test
 #   position: wall time of the whole process, against "go perft" of stockfish
-#   (ratio = our time / theirs, lower is better, goal 1.0 or less);
+#   (ratio = the median over the pairs of runs of our time / theirs, lower is
+#   better; goals 0.75 and 1.0 or less);
 #   "bench" speed against "bench" of ethereal-chess, both as printed by the
 #   programs (ratio = our nodes per second / theirs, goal 2.0 or more);
 #   instructions of "bench" and of perft 5 (callgrind, exact and unaffected by
@@ -28,6 +31,7 @@ engine=${1:-build/release/quolm}
 out=${2:-build/bench/peers.md}
 rounds=${BENCH_ROUNDS:-5}
 callgrind=${BENCH_CALLGRIND:-1}
+perft_only=${BENCH_PERFT_ONLY:-0}
 
 KIWIPETE="r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 
@@ -65,32 +69,48 @@ seconds() {
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
 max() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 > b + 0) ? a : b }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# median VALUES...: the middle value (the mean of the two middle ones for an even count).
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $4 | $5 | $6 |"); }
 
 # --- perft: check the counts once, then time both programs in turn ----------
 
-# perft_figure LABEL OUR_CMD... -- THEIR_ARGS... ; EXPECTED is the leaf count.
+# perft_figure LABEL EXPECTED DEPTH STOCKFISH_POSITION OUR_POSITION GOAL; EXPECTED is
+# the leaf count. Both programs are checked once, then timed in turn, ours first.
 perft_figure() {
-  local label=$1 expected=$2 depth=$3 sfpos=$4 ourpos=$5
+  local label=$1 expected=$2 depth=$3 sfpos=$4 ourpos=$5 goal=$6
   local ourcmd=("$ourpos" "perft $depth")
   local text
   text=$(ours "${ourcmd[@]}")
   grep -Eq "^ +$depth +$expected\$" <<<"$text" || fail "$label: quolm did not count $expected"
   text=$(sf "$sfpos" "go perft $depth")
   grep -q "Nodes searched: $expected" <<<"$text" || fail "$label: stockfish did not count $expected"
-  local best_ours="" best_theirs="" i
+  local times_ours=() times_theirs=() pairs=() a b i
   for ((i = 0; i < rounds; ++i)); do
-    best_ours=$(min "$(seconds ours "${ourcmd[@]}")" "$best_ours")
-    best_theirs=$(min "$(seconds sf "$sfpos" "go perft $depth")" "$best_theirs")
+    a=$(seconds ours "${ourcmd[@]}")
+    b=$(seconds sf "$sfpos" "go perft $depth")
+    times_ours+=("$a")
+    times_theirs+=("$b")
+    pairs+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
   done
-  row "$label, wall time (s)" "$best_ours" "stockfish $best_theirs" "$(ratio "$best_ours" "$best_theirs")" \
-    "our time / theirs" "1.0 or less"
+  row "$label, wall time (s), median of $rounds" "$(median "${times_ours[@]}")" \
+    "stockfish $(median "${times_theirs[@]}")" "$(awk -v r="$(median "${pairs[@]}")" 'BEGIN { printf "%.2f", r }')" \
+    "median of our time / theirs over the pairs" "$goal or less"
 }
 
-perft_figure "perft 6, initial position" 119060324 6 "position startpos" "new"
-perft_figure "perft 5, middlegame test position" 193690690 5 "position fen $KIWIPETE" "setboard $KIWIPETE"
+perft_figure "perft 6, initial position" 119060324 6 "position startpos" "new" 0.75
+perft_figure "perft 5, middlegame test position" 193690690 5 "position fen $KIWIPETE" "setboard $KIWIPETE" 1.0
+
+if [ "$perft_only" = 1 ]; then
+  cd - >/dev/null || exit 1
+  mkdir -p "$(dirname "$out")"
+  printf '%s\n' "| Figure | Quolm | Peer | Ratio | Ratio is | Goal |" "|---|---|---|---|---|---|" "${rows[@]}" | tee "$out"
+  exit 0
+fi
 
 # --- bench: nodes per second as each program reports it ----------------------
 

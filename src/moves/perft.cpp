@@ -16,11 +16,13 @@
 #include "board/zobrist.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "moves/perft_leaf.h"
 
 PerftHashEntry* perftHash = nullptr;
 int pawnHits = 0;
 int pawnCollisions = 0;
 bool perftHashRefuseAlloc = false;
+bool perftLeavesByMake = false;
 
 namespace {
 
@@ -169,12 +171,21 @@ u64 perftHashed(int depth) {
     if (stored != 0) return stored;
     checkPawnBits();
 
+    const bool inCheck = sideToMoveInCheck();
+    if (depth == 1 && !perftLeavesByMake && !inCheck && countableWithoutList()) {
+        const u64 leaves = countLegalLeavesWithoutList();
+        perftHashStore(depth, leaves);
+        return leaves;
+    }
     ScoredMove list[MAX_MOVES];
-    const int count = sideToMoveInCheck() ? checkedEvasions(list) : generateMoves(list);
+    const int count = inCheck ? checkedEvasions(list) : generateMoves(list);
     u64 sum = 0;
-    // Perft is the test of make and unmake: every counted leaf is made and
-    // unmade, and makeMove alone decides which moves are legal.
-    if (depth == 1) {
+    // Perft is the test of make and unmake: every interior move is made and
+    // unmade. The last ply is counted by a legality test that accepts exactly
+    // the moves makeMove accepts and leaves the piece lists as it would.
+    if (depth == 1 && !perftLeavesByMake) {
+        sum = countLegalLeaves(list, count, inCheck);
+    } else if (depth == 1) {
         for (int i = 0; i < count; ++i) {
             if (!makeMove(list[i].move)) continue;
             ++sum;

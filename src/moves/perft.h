@@ -16,6 +16,9 @@ extern int pawnHits;
 extern int pawnCollisions;
 // Test hook: while set, perftHashAlloc fails as if the memory could not be had.
 extern bool perftHashRefuseAlloc;
+// Test hook: while set, perft makes and unmakes every move of the last ply too,
+// the reference the counting of the last ply is checked against.
+extern bool perftLeavesByMake;
 
 // Returns false (after printing "not enough memory.\n\n") when the table can't be had.
 bool perftHashAlloc();
