@@ -92,7 +92,11 @@ inline int pawnsBehind(int s) {
 // patterns above.
 template <int C>
 inline int bishopTerm(int s) {
-    return pawnsBehind<C>(s) * (OUTPOST[C][s] / 2) + bishopPattern(s, C);
+    const int behind = s - forward(C);
+    int t = 0;
+    if (cell(behind - 1) == pieceCode(C, PAWN)) t += OUTPOST[C][s] / 2;
+    if (cell(behind + 1) == pieceCode(C, PAWN)) t += OUTPOST[C][s] / 2;
+    return t + bishopPattern(s, C);
 }
 
 // A knight gains most from a protected outpost: the full value per protecting pawn.
