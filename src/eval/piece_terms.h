@@ -65,14 +65,18 @@ constexpr BishopPatterns makeBishopPatterns() {
         {sqOf(2, 0), sqOf(3, 1), WHITE, sqOf(3, 2), 50}, {sqOf(5, 0), sqOf(4, 1), WHITE, sqOf(4, 2), 50},
     };
     for (const Item& it : items) {
-        t[WHITE][it.bishop] = {it.penalty, it.pawn, it.pawnColour * 8 + PAWN, it.block};
-        t[BLACK][it.bishop ^ 0x70] = {it.penalty, it.pawn ^ 0x70, (it.pawnColour ^ 1) * 8 + PAWN,
-                                      it.block < 0 ? -1 : it.block ^ 0x70};
+        t[WHITE][it.bishop] = {it.penalty, it.pawn, pieceCode(it.pawnColour, PAWN), it.block};
+        t[BLACK][relativeSquare(BLACK, it.bishop)] = {it.penalty, relativeSquare(BLACK, it.pawn),
+                                                      pieceCode(it.pawnColour ^ 1, PAWN),
+                                                      it.block < 0 ? -1 : relativeSquare(BLACK, it.block)};
     }
     return t;
 }
 inline constexpr BishopPatterns BISHOP_PATTERN = makeBishopPatterns();
 
+// A bishop that went for a pawn near the enemy corner is cut off by the next
+// pawn and lost; one still at home behind its own d- or e-pawn, which can't
+// advance because something stands in front of it, has no way out.
 inline int bishopPattern(int s, int colour) {
     const BishopPattern& p = BISHOP_PATTERN[colour][s];
     if (p.penalty == 0 || cell(p.pawnSquare) != p.pawnCode) return 0;
@@ -105,13 +109,13 @@ inline int knightOutpost(int s) {
     return pawnsBehind<C>(s) * OUTPOST[C][s];
 }
 
-// The bishop pair (worth less the more pawns are left) and the knight and rook
-// adjustments by the number of own pawns.
+// The bishop pair (worth less the more pawns block the diagonals) and the
+// knight and rook adjustments by the number of own pawns: knights like closed
+// positions full of pawns, rooks open ones.
 inline int pairAndPawnAdjust(int colour) {
-    const int base = colour * 8;
-    const int ownPawns = pos.codeCount[base + PAWN];
-    int t = pos.codeCount[base + KNIGHT] * KNIGHT_PAWN_ADJUST[ownPawns] +
-            pos.codeCount[base + ROOK] * ROOK_PAWN_ADJUST[ownPawns];
-    if (pos.codeCount[base + BISHOP] >= 2) t += BISHOP_PAIR_BASE - pos.pawnCount;
+    const int ownPawns = pos.codeCount[pieceCode(colour, PAWN)];
+    int t = pos.codeCount[pieceCode(colour, KNIGHT)] * KNIGHT_PAWN_ADJUST[ownPawns] +
+            pos.codeCount[pieceCode(colour, ROOK)] * ROOK_PAWN_ADJUST[ownPawns];
+    if (pos.codeCount[pieceCode(colour, BISHOP)] >= 2) t += BISHOP_PAIR_BASE - pos.pawnCount;
     return t;
 }
