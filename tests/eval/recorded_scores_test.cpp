@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
@@ -25,20 +24,7 @@
 
 namespace {
 
-class RecordedScores : public EvalTest {
-protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
-};
-
-std::string fenOfPosition() {
-    char buffer[FEN_BUFFER_SIZE];
-    writeFen(buffer);
-    return buffer;
-}
+class RecordedScores : public EvalTest {};
 
 // The FENs of the positions one legal move away, sorted.
 std::vector<std::string> successors() {
