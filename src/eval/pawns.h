@@ -23,6 +23,7 @@ extern template int pawnStructure<BLACK>(int);
 extern template int passedPawnEndgame<WHITE>(int);
 extern template int passedPawnEndgame<BLACK>(int);
 
+// The same terms by their white and black names.
 inline int pawnStructureWhite(int square) { return pawnStructure<WHITE>(square); }
 inline int pawnStructureBlack(int square) { return pawnStructure<BLACK>(square); }
 inline int passedPawnEndgameWhite(int square) { return passedPawnEndgame<WHITE>(square); }
