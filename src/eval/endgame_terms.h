@@ -5,22 +5,16 @@
 #include "board/attack.h"
 #include "board/position.h"
 #include "eval/endgame_weights.h"
+#include "eval/side_view.h"
 #include "eval/square_tables.h"
 
 // The side that is ahead in pieces or in pawns loses a little for every piece
 // left, so it likes exchanges. Both sides can pay at once.
-struct TradeDown {
-    int white;
-    int black;
-};
-inline TradeDown tradeDown() {
-    const int pieces = pos.pieceCount[WHITE] + pos.pieceCount[BLACK];
-    const int penalty = TRADE_DOWN_WEIGHT * pieces;
-    const bool whiteAhead = pos.pieceMaterial[WHITE] > pos.pieceMaterial[BLACK] ||
-                            pos.pawnMaterial[WHITE] > pos.pawnMaterial[BLACK];
-    const bool blackAhead = pos.pieceMaterial[BLACK] > pos.pieceMaterial[WHITE] ||
-                            pos.pawnMaterial[BLACK] > pos.pawnMaterial[WHITE];
-    return {whiteAhead ? penalty : 0, blackAhead ? penalty : 0};
+inline int tradeDownPenalty(int colour) {
+    const int other = colour ^ 1;
+    const bool ahead = pos.pieceMaterial[colour] > pos.pieceMaterial[other] ||
+                       pos.pawnMaterial[colour] > pos.pawnMaterial[other];
+    return ahead ? TRADE_DOWN_WEIGHT * (pos.pieceCount[WHITE] + pos.pieceCount[BLACK]) : 0;
 }
 
 // Pawnless material balances that cannot be won: at most a minor piece or two
@@ -47,4 +41,12 @@ inline int kbnGuide(int loneKing, int bishop, int strong) {
     const int corner =
         SQUARE_COLOUR[bishop] == 0 ? (d[A8] < d[H1] ? d[A8] : d[H1]) : (d[A1] < d[H8] ? d[A1] : d[H8]);
     return -KBN_CORNER_WEIGHT * corner + KBN_CENTRE_WEIGHT * d[CENTRE[strong]];
+}
+
+// King, bishop and knight against the bare king can only mate in a corner of
+// the bishop's colour; without the guide the search finds no way there.
+template <int C>
+inline int kbnMatingGuide(int enemyKing) {
+    if (pos.pawnCount != 0 || pos.pieceMaterial[C] != KBN_MATERIAL || pos.pieceMaterial[C ^ 1] != 0) return 0;
+    return kbnGuide(enemyKing, listFirst(pieceCode(C, BISHOP)), C);
 }

@@ -1,6 +1,92 @@
 #include "eval/evaluate.h"
 
 #include "board/position.h"
+#include "eval/development.h"
+#include "eval/endgame_terms.h"
+#include "eval/king_shield.h"
+#include "eval/mobility.h"
+#include "eval/pawn_weights.h"
+#include "eval/pawns.h"
+#include "eval/piece_terms.h"
+#include "eval/side_view.h"
+#include "eval/square_tables.h"
+
+namespace {
+
+// The two evaluators share one frame and differ in a few terms: the middlegame
+// scores mobility, the king shield and development; the endgame drops those for
+// the race terms of passed pawns, a king that comes to the centre, trading down
+// when ahead and the mating guide.
+enum class Phase { Middlegame, Endgame };
+
+// Everything side C earns apart from its material and its pawn structure, from
+// C's own view (a bonus for black is a positive number here).
+template <int C, Phase P>
+int sideTerms(int ownKing, int enemyKing) {
+    constexpr bool middlegame = P == Phase::Middlegame;
+    int t = 0;
+
+    // Pawns: their square values, and passed pawns a flat bonus in the
+    // middlegame, a bonus by rank, support and king distance in the endgame.
+    forEachPiece(pieceCode(C, PAWN), [&](int s) {
+        t += middlegame ? PAWN_PST[C][s] : PAWN_PST_EG[C][s];
+        if (isPassed(C, s)) t += middlegame ? PASSED_PAWN_MIDDLEGAME : passedPawnEndgame<C>(s);
+    });
+
+    // Pieces: the square value, the piece's own terms, and in the middlegame
+    // the squares it reaches.
+    forEachPiece(pieceCode(C, QUEEN), [&](int s) {
+        t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing);
+        if constexpr (middlegame) t += queenMobility(s, C);
+    });
+    forEachPiece(pieceCode(C, ROOK), [&](int s) {
+        t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing);
+        if constexpr (middlegame) t += rookMobility(s, C);
+    });
+    forEachPiece(pieceCode(C, BISHOP), [&](int s) {
+        t += BISHOP_PST[C][s] + bishopTerm<C>(s);
+        if constexpr (middlegame) t += bishopMobility(s, C);
+    });
+    forEachPiece(pieceCode(C, KNIGHT), [&](int s) {
+        t += KNIGHT_PST[C][s] + knightOutpost<C>(s);
+        if constexpr (middlegame) t += knightMobility(s, C);
+    });
+
+    t += pairAndPawnAdjust(C);
+
+    if constexpr (middlegame) {
+        // The king stays at home behind its pawns; the pieces come out first.
+        t += KING_PST[C][ownKing] + kingShield<C>(ownKing);
+        if (pos.pieceMaterialSum >= DEVELOPMENT_MATERIAL) t += development(C);
+    } else {
+        // The king joins the game; the side ahead trades, and drives a bare king
+        // to the mating corner.
+        t += KING_PST_EG[ownKing] - tradeDownPenalty(C) + kbnMatingGuide<C>(enemyKing);
+    }
+    return t;
+}
+
+// Each side's terms in its own accumulator, then material, signed for the side to move.
+template <Phase P>
+int evaluateFrame() {
+    // A draw is 0 from either side, with nothing else to add.
+    if constexpr (P == Phase::Endgame) {
+        if (isPawnlessDraw()) return 0;
+    }
+    const PawnScores structure = pawnStructureScores();
+    const int whiteKing = kingSquare(WHITE);
+    const int blackKing = kingSquare(BLACK);
+    const int w = structure.white + sideTerms<WHITE, P>(whiteKing, blackKing);
+    const int b = structure.black + sideTerms<BLACK, P>(blackKing, whiteKing);
+    const int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
+                      (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
+    return pos.side == WHITE ? total : -total;
+}
+
+}  // namespace
+
+int evaluateMiddlegame() { return evaluateFrame<Phase::Middlegame>(); }
+int evaluateEndgame() { return evaluateFrame<Phase::Endgame>(); }
 
 int evaluate() { return pos.pieceMaterialSum <= ENDGAME_MATERIAL ? evaluateEndgame() : evaluateMiddlegame(); }
 

@@ -5,26 +5,21 @@
 #include "eval/pawn_masks.h"
 #include "eval/piece_weights.h"
 
-// Only the king's file decides: f- to h-file or a- to c-file take that wing's
-// shield, the d- and e-file a flat penalty.
-inline int kingShieldWhite(int king) {
+// A king on the wing (a- to c-file or f- to h-file) wants its own pawns still
+// at home in front of it; the shield tables read the rank of the rearmost own
+// pawn on each of the wing's three files (lowest for white, highest for black,
+// 0 for a file without one). Only the king's file decides: the d- and e-file
+// take a flat penalty, as the king there has no wing to hide on.
+template <int C>
+inline int kingShield(int king) {
     const int f = fileOf(king);
     if (f == 3 || f == 4) return SHIELD_CENTRE;
     const int first = (f >= 5) ? 5 : 0;
-    const u64 own = pos.pawnBits[WHITE];
+    const u64 own = pos.pawnBits[C];
     int t = SHIELD_BASE;
-    for (int file = first; file < first + 3; ++file)
-        t += SHIELD_WHITE[lowestRankOrZero(own & FILE_MASK[file])];
-    return t;
-}
-
-inline int kingShieldBlack(int king) {
-    const int f = fileOf(king);
-    if (f == 3 || f == 4) return SHIELD_CENTRE;
-    const int first = (f >= 5) ? 5 : 0;
-    const u64 own = pos.pawnBits[BLACK];
-    int t = SHIELD_BASE;
-    for (int file = first; file < first + 3; ++file)
-        t += SHIELD_BLACK[highestRankOrZero(own & FILE_MASK[file])];
+    for (int file = first; file < first + 3; ++file) {
+        const u64 pawns = own & FILE_MASK[file];
+        t += C == WHITE ? SHIELD_WHITE[lowestRankOrZero(pawns)] : SHIELD_BLACK[highestRankOrZero(pawns)];
+    }
     return t;
 }

@@ -7,59 +7,37 @@
 #include "board/position.h"
 #include "eval/pawn_masks.h"
 #include "eval/piece_weights.h"
+#include "eval/side_view.h"
 #include "eval/square_tables.h"
 
-namespace pieces {
-constexpr u8 WP = WHITE * 8 + PAWN;
-constexpr u8 WR = WHITE * 8 + ROOK;
-constexpr u8 BP = BLACK * 8 + PAWN;
-constexpr u8 BR = BLACK * 8 + ROOK;
-}  // namespace pieces
-
-inline int queenSeventhWhite(int s, int blackKing) {
-    return (rankOf(s) == 6 && rankOf(blackKing) == 7) ? QUEEN_SEVENTH : 0;
-}
-inline int queenSeventhBlack(int s, int whiteKing) {
-    return (rankOf(s) == 1 && rankOf(whiteKing) == 0) ? QUEEN_SEVENTH : 0;
+// A queen on its seventh rank with the enemy king still on its eighth hems the
+// king in and eats the pawns there.
+template <int C>
+inline int queenSeventh(int s, int enemyKing) {
+    return (relativeRank(C, rankOf(s)) == 6 && relativeRank(C, rankOf(enemyKing)) == 7) ? QUEEN_SEVENTH : 0;
 }
 
-// Seventh rank, open and half-open files, doubling on an open file, the corner
-// shut in by the own king, the centre files.
-inline int rookBonusWhite(int s, int whiteKing) {
+// A rook wants the seventh rank, an open or half-open file (more so doubled on
+// an open one, the own rook directly behind), and the d- or e-file; a rook in a
+// back-rank corner that the own king has walled in can't get out at all.
+template <int C>
+inline int rookBonus(int s, int ownKing) {
     const int f = fileOf(s);
-    const int r = rankOf(s);
+    const int r = relativeRank(C, rankOf(s));
     int b = (r == 6) ? ROOK_SEVENTH : 0;
-    if ((pos.pawnBits[WHITE] & FILE_MASK[f]) == 0) {
-        if (pos.pawnBits[BLACK] & FILE_MASK[f]) {
+    if ((pos.pawnBits[C] & FILE_MASK[f]) == 0) {
+        if (pos.pawnBits[C ^ 1] & FILE_MASK[f]) {
             b += ROOK_HALF_OPEN;
         } else {
             b += ROOK_OPEN;
-            if (r > 0 && cell(s - 16) == pieces::WR) b += ROOK_OPEN_DOUBLED;
+            if (r > 0 && cell(s - forward(C)) == pieceCode(C, ROOK)) b += ROOK_OPEN_DOUBLED;
         }
     }
-    if ((s == sqOf(6, 0) || s == sqOf(7, 0)) && (whiteKing == sqOf(5, 0) || whiteKing == sqOf(6, 0)))
+    const int rook = relativeSquare(C, s);
+    const int king = relativeSquare(C, ownKing);
+    if ((rook == sqOf(6, 0) || rook == sqOf(7, 0)) && (king == sqOf(5, 0) || king == sqOf(6, 0)))
         b -= TRAPPED_ROOK;
-    if (s <= sqOf(2, 0) && whiteKing <= sqOf(3, 0)) b -= TRAPPED_ROOK;
-    if (f == 3 || f == 4) b += ROOK_CENTRE_FILE;
-    return b;
-}
-
-inline int rookBonusBlack(int s, int blackKing) {
-    const int f = fileOf(s);
-    const int r = rankOf(s);
-    int b = (r == 1) ? ROOK_SEVENTH : 0;
-    if ((pos.pawnBits[BLACK] & FILE_MASK[f]) == 0) {
-        if (pos.pawnBits[WHITE] & FILE_MASK[f]) {
-            b += ROOK_HALF_OPEN;
-        } else {
-            b += ROOK_OPEN;
-            if (r < 7 && cell(s + 16) == pieces::BR) b += ROOK_OPEN_DOUBLED;
-        }
-    }
-    if ((s == sqOf(6, 7) || s == sqOf(7, 7)) && (blackKing == sqOf(5, 7) || blackKing == sqOf(6, 7)))
-        b -= TRAPPED_ROOK;
-    if (s >= sqOf(0, 7) && s <= sqOf(2, 7) && blackKing >= sqOf(0, 7) && blackKing <= sqOf(3, 7))
-        b -= TRAPPED_ROOK;
+    if (rook <= sqOf(2, 0) && king <= sqOf(3, 0)) b -= TRAPPED_ROOK;
     if (f == 3 || f == 4) b += ROOK_CENTRE_FILE;
     return b;
 }
@@ -87,14 +65,18 @@ constexpr BishopPatterns makeBishopPatterns() {
         {sqOf(2, 0), sqOf(3, 1), WHITE, sqOf(3, 2), 50}, {sqOf(5, 0), sqOf(4, 1), WHITE, sqOf(4, 2), 50},
     };
     for (const Item& it : items) {
-        t[WHITE][it.bishop] = {it.penalty, it.pawn, it.pawnColour * 8 + PAWN, it.block};
-        t[BLACK][it.bishop ^ 0x70] = {it.penalty, it.pawn ^ 0x70, (it.pawnColour ^ 1) * 8 + PAWN,
-                                      it.block < 0 ? -1 : it.block ^ 0x70};
+        t[WHITE][it.bishop] = {it.penalty, it.pawn, pieceCode(it.pawnColour, PAWN), it.block};
+        t[BLACK][relativeSquare(BLACK, it.bishop)] = {it.penalty, relativeSquare(BLACK, it.pawn),
+                                                      pieceCode(it.pawnColour ^ 1, PAWN),
+                                                      it.block < 0 ? -1 : relativeSquare(BLACK, it.block)};
     }
     return t;
 }
 inline constexpr BishopPatterns BISHOP_PATTERN = makeBishopPatterns();
 
+// A bishop that went for a pawn near the enemy corner is cut off by the next
+// pawn and lost; one still at home behind its own d- or e-pawn, which can't
+// advance because something stands in front of it, has no way out.
 inline int bishopPattern(int s, int colour) {
     const BishopPattern& p = BISHOP_PATTERN[colour][s];
     if (p.penalty == 0 || cell(p.pawnSquare) != p.pawnCode) return 0;
@@ -102,35 +84,38 @@ inline int bishopPattern(int s, int colour) {
     return -p.penalty;
 }
 
-// Half the outpost value for each own pawn diagonally behind, plus the patterns.
-inline int bishopTermWhite(int s) {
-    int t = 0;
-    if (cell(s - 17) == pieces::WP) t = OUTPOST[WHITE][s] / 2;
-    if (cell(s - 15) == pieces::WP) t += OUTPOST[WHITE][s] / 2;
-    return t + bishopPattern(s, WHITE);
-}
-inline int bishopTermBlack(int s) {
-    int t = 0;
-    if (cell(s + 17) == pieces::BP) t = OUTPOST[BLACK][s] / 2;
-    if (cell(s + 15) == pieces::BP) t += OUTPOST[BLACK][s] / 2;
-    return t + bishopPattern(s, BLACK);
+// The own pawns that stand diagonally behind a piece, 0 to 2: a piece they
+// protect can't be driven off by a pawn-for-piece exchange.
+template <int C>
+inline int pawnsBehind(int s) {
+    const int behind = s - forward(C);
+    return (cell(behind - 1) == pieceCode(C, PAWN)) + (cell(behind + 1) == pieceCode(C, PAWN));
 }
 
-// The full outpost value for each own pawn diagonally behind.
-inline int knightOutpostWhite(int s) {
-    return ((cell(s - 17) == pieces::WP) + (cell(s - 15) == pieces::WP)) * OUTPOST[WHITE][s];
-}
-inline int knightOutpostBlack(int s) {
-    return ((cell(s + 17) == pieces::BP) + (cell(s + 15) == pieces::BP)) * OUTPOST[BLACK][s];
+// A protected bishop earns half the outpost value per protecting pawn, and the
+// patterns above.
+template <int C>
+inline int bishopTerm(int s) {
+    const int behind = s - forward(C);
+    int t = 0;
+    if (cell(behind - 1) == pieceCode(C, PAWN)) t += OUTPOST[C][s] / 2;
+    if (cell(behind + 1) == pieceCode(C, PAWN)) t += OUTPOST[C][s] / 2;
+    return t + bishopPattern(s, C);
 }
 
-// The bishop pair (worth less the more pawns are left) and the knight and rook
-// adjustments by the number of own pawns.
+// A knight gains most from a protected outpost: the full value per protecting pawn.
+template <int C>
+inline int knightOutpost(int s) {
+    return pawnsBehind<C>(s) * OUTPOST[C][s];
+}
+
+// The bishop pair (worth less the more pawns block the diagonals) and the
+// knight and rook adjustments by the number of own pawns: knights like closed
+// positions full of pawns, rooks open ones.
 inline int pairAndPawnAdjust(int colour) {
-    const int base = colour * 8;
-    const int ownPawns = pos.codeCount[base + PAWN];
-    int t = pos.codeCount[base + KNIGHT] * KNIGHT_PAWN_ADJUST[ownPawns] +
-            pos.codeCount[base + ROOK] * ROOK_PAWN_ADJUST[ownPawns];
-    if (pos.codeCount[base + BISHOP] >= 2) t += BISHOP_PAIR_BASE - pos.pawnCount;
+    const int ownPawns = pos.codeCount[pieceCode(colour, PAWN)];
+    int t = pos.codeCount[pieceCode(colour, KNIGHT)] * KNIGHT_PAWN_ADJUST[ownPawns] +
+            pos.codeCount[pieceCode(colour, ROOK)] * ROOK_PAWN_ADJUST[ownPawns];
+    if (pos.codeCount[pieceCode(colour, BISHOP)] >= 2) t += BISHOP_PAIR_BASE - pos.pawnCount;
     return t;
 }

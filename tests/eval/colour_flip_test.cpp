@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "board/attack.h"
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
@@ -23,20 +22,7 @@
 
 namespace {
 
-class ColourFlip : public EvalTest {
-protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
-};
-
-std::string fenOfPosition() {
-    char buffer[FEN_BUFFER_SIZE];
-    writeFen(buffer);
-    return buffer;
-}
+class ColourFlip : public EvalTest {};
 
 struct Scores {
     int all;

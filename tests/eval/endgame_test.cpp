@@ -61,19 +61,16 @@ TEST_F(Endgame, PawnlessBalancesPlayedOn) {
 TEST_F(Endgame, TradeDown) {
     // A rook up with equal pawns: pieces 1321 against 821, five pieces: white pays 10.
     load("r3k1n1/pp6/8/8/8/8/PP6/R3K1NR w - - 0 1");
-    TradeDown t = tradeDown();
-    EXPECT_EQ(t.white, 10);
-    EXPECT_EQ(t.black, 0);
+    EXPECT_EQ(tradeDownPenalty(WHITE), 10);
+    EXPECT_EQ(tradeDownPenalty(BLACK), 0);
     // White ahead in pieces, black in pawns: both pay.
     load("4k3/ppp5/8/8/8/8/PP6/3RK3 w - - 0 1");
-    t = tradeDown();
-    EXPECT_EQ(t.white, 2);
-    EXPECT_EQ(t.black, 2);
+    EXPECT_EQ(tradeDownPenalty(WHITE), 2);
+    EXPECT_EQ(tradeDownPenalty(BLACK), 2);
     // Level: nobody pays.
     load("3rk3/pp6/8/8/8/8/PP6/3RK3 w - - 0 1");
-    t = tradeDown();
-    EXPECT_EQ(t.white, 0);
-    EXPECT_EQ(t.black, 0);
+    EXPECT_EQ(tradeDownPenalty(WHITE), 0);
+    EXPECT_EQ(tradeDownPenalty(BLACK), 0);
 }
 
 TEST_F(Endgame, KbnGuide) {

@@ -72,9 +72,9 @@ TEST_F(PieceTerms, RookBonus) {
     };
     for (const RookCase& c : cases) {
         load(c.fen);
-        EXPECT_EQ(rookBonusWhite(sq(c.rook), kingSquare(WHITE)), c.bonus) << c.fen;
+        EXPECT_EQ(rookBonus<WHITE>(sq(c.rook), kingSquare(WHITE)), c.bonus) << c.fen;
         load(colourFlip(c.fen).c_str());
-        EXPECT_EQ(rookBonusBlack(sq(c.rook) ^ 0x70, kingSquare(BLACK)), c.bonus) << colourFlip(c.fen);
+        EXPECT_EQ(rookBonus<BLACK>(sq(c.rook) ^ 0x70, kingSquare(BLACK)), c.bonus) << colourFlip(c.fen);
     }
 }
 
@@ -109,30 +109,30 @@ TEST_F(PieceTerms, BishopPatternsAndOutposts) {
     };
     for (const BishopCase& c : cases) {
         load(c.fen);
-        EXPECT_EQ(bishopTermWhite(sq(c.bishop)), c.term) << c.fen;
+        EXPECT_EQ(bishopTerm<WHITE>(sq(c.bishop)), c.term) << c.fen;
         load(colourFlip(c.fen).c_str());
-        EXPECT_EQ(bishopTermBlack(sq(c.bishop) ^ 0x70), c.term) << colourFlip(c.fen);
+        EXPECT_EQ(bishopTerm<BLACK>(sq(c.bishop) ^ 0x70), c.term) << colourFlip(c.fen);
     }
 }
 
 TEST_F(PieceTerms, KnightOutposts) {
     load("4k3/8/8/3N4/2P1P3/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(knightOutpostWhite(sq("d5")), 24);
+    EXPECT_EQ(knightOutpost<WHITE>(sq("d5")), 24);
     load("4k3/8/2p5/3N4/4P3/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(knightOutpostWhite(sq("d5")), 12);
+    EXPECT_EQ(knightOutpost<WHITE>(sq("d5")), 12);
     load("4k3/8/8/2p1p3/3n4/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(knightOutpostBlack(sq("d4")), 24);
+    EXPECT_EQ(knightOutpost<BLACK>(sq("d4")), 24);
     load("4k3/8/8/8/3n4/2p1p3/8/4K3 w - - 0 1");
-    EXPECT_EQ(knightOutpostBlack(sq("d4")), 0);  // pawns in front of a black knight don't protect it
+    EXPECT_EQ(knightOutpost<BLACK>(sq("d4")), 0);  // pawns in front of a black knight don't protect it
 }
 
 TEST_F(PieceTerms, QueenSeventh) {
     load("4k3/3Q4/8/8/8/8/8/4K3 b - - 0 1");
-    EXPECT_EQ(queenSeventhWhite(sq("d7"), kingSquare(BLACK)), 15);
+    EXPECT_EQ(queenSeventh<WHITE>(sq("d7"), kingSquare(BLACK)), 15);
     load("8/3Q4/4k3/8/8/8/8/4K3 b - - 0 1");
-    EXPECT_EQ(queenSeventhWhite(sq("d7"), kingSquare(BLACK)), 0);
+    EXPECT_EQ(queenSeventh<WHITE>(sq("d7"), kingSquare(BLACK)), 0);
     load("4k3/8/8/8/8/8/3q4/4K3 w - - 0 1");
-    EXPECT_EQ(queenSeventhBlack(sq("d2"), kingSquare(WHITE)), 15);
+    EXPECT_EQ(queenSeventh<BLACK>(sq("d2"), kingSquare(WHITE)), 15);
 }
 
 TEST_F(PieceTerms, Mobility) {
@@ -179,9 +179,9 @@ TEST_F(PieceTerms, KingShield) {
     };
     for (const Case& c : cases) {
         load(c.fen);
-        EXPECT_EQ(kingShieldWhite(kingSquare(WHITE)), c.shield) << c.fen;
+        EXPECT_EQ(kingShield<WHITE>(kingSquare(WHITE)), c.shield) << c.fen;
         load(colourFlip(c.fen).c_str());
-        EXPECT_EQ(kingShieldBlack(kingSquare(BLACK)), c.shield) << colourFlip(c.fen);
+        EXPECT_EQ(kingShield<BLACK>(kingSquare(BLACK)), c.shield) << colourFlip(c.fen);
     }
 }
 
