@@ -1,6 +1,7 @@
 // FEN reading and writing.
 #include "board/fen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/attack.h"
@@ -17,6 +18,13 @@ int pieceCode(char ch) {
 }
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A pawn can stand on neither the first nor the last rank.
+bool pawnOnEndRank() {
+    for (int file = 0; file < 8; ++file)
+        if ((cell(sqOf(file, 0)) & 7) == PAWN || (cell(sqOf(file, 7)) & 7) == PAWN) return true;
+    return false;
+}
 
 // Each side has one king, at most 8 pawns and 16 men, and no more promoted
 // pieces than its missing pawns allow.
@@ -99,7 +107,9 @@ bool readFen(const char* c) {
     }
     ++c;
 
-    // The remaining fields are optional; an unexpected character ends the reading.
+    // The remaining fields are optional; an unexpected character ends the reading,
+    // and the counters not read keep the values of a fresh game.
+    pos.moveNumber = 1;
     [&] {
         while (*c == ' ') ++c;
         for (;; ++c) {
@@ -138,11 +148,12 @@ bool readFen(const char* c) {
                 ++c;
                 continue;
             }
-            unsigned low = 0;  // only the low 8 bits of the number are kept
-            for (; isDigit(*c); ++c) low = (low * 10 + static_cast<unsigned>(*c - '0')) & 0xFF;
-            pos.fifty = static_cast<i8>(low < 128 ? low : 0);
+            int clock = 0;  // a larger clock is taken as the limit
+            for (; isDigit(*c); ++c) clock = std::min(clock * 10 + (*c - '0'), FIFTY_LIMIT + 1);
+            pos.fifty = static_cast<i16>(std::min(clock, FIFTY_LIMIT));
         }
 
+        // A move number is at least 1: a negative one, 0 or none at all reads as 1.
         while (*c == ' ') ++c;
         int sign = 1;
         const char* d = c;
@@ -154,10 +165,10 @@ bool readFen(const char* c) {
             value = value * 10 + (*d - '0');
             if (value > MOVE_NUMBER_LIMIT) value = MOVE_NUMBER_LIMIT;
         }
-        pos.moveNumber = sign * static_cast<i32>(value);
+        if (sign > 0 && value > 0) pos.moveNumber = static_cast<i32>(value);
     }();
 
-    if (!materialFits()) return false;
+    if (!materialFits() || pawnOnEndRank()) return false;
     dropUnfitRights();
     indexBoard();
     ensureAttackTables();

@@ -144,8 +144,8 @@ bool makeMove(u32 m) {
         }
     } else {
         key ^= zobristPiece(p, to);
-        // The clock stops at 127 instead of wrapping into negative values.
-        pos.fifty = x != 0 ? 0 : static_cast<i8>(pos.fifty + (pos.fifty < 127));
+        // The clock stays at its limit instead of growing without bound.
+        pos.fifty = x != 0 ? 0 : static_cast<i16>(pos.fifty + (pos.fifty < FIFTY_LIMIT));
     }
     pos.epSquare = static_cast<u8>(ep);
     key ^= zobristEp(ep);
@@ -267,7 +267,7 @@ void unmakeNullMove(const NullUndo& n) {
     --pos.ply;
     pos.side = n.side;
     pos.xside = n.xside;
-    pos.fifty = static_cast<i8>(n.fifty);
+    pos.fifty = static_cast<i16>(n.fifty);
     pos.castle = n.castle;
     pos.epSquare = n.epSquare;
     pos.hashKey = n.hashKey;

@@ -42,6 +42,9 @@ inline constexpr Sq64Table SQ64 = makeSq64();
 constexpr int sq64(int sq) { return SQ64.v[sq]; }
 
 constexpr int HISTORY_SIZE = 1024;
+// The half-move clock is kept exactly up to this value and stays at it beyond:
+// long past the fifty-move mark, where only "at least 100" still matters.
+constexpr int FIFTY_LIMIT = 9999;
 // Offset of square 0 in the board array: every step of at most 33 from a valid
 // square, and every slider step, stays inside the 256 cells.
 constexpr int BOARD_OFFSET = 48;
@@ -52,7 +55,7 @@ struct UndoRecord {
     u8 castle;
     u8 moved;
     u8 captured;
-    i8 fifty;       // the half-move clock before the move, so unmake restores it exactly
+    i16 fifty;      // the half-move clock before the move, so unmake restores it exactly
     i8 checkState;  // Position.checkState before the move
     u64 hashKey;
     u64 pawnKey;
@@ -65,7 +68,7 @@ struct Position {
     i8 side;
     i8 xside;
     u8 castle;
-    i8 fifty;
+    i16 fifty;  // 0..FIFTY_LIMIT
     i32 moveNumber;
     i32 ply;
     i32 histCount;

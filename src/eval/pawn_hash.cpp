@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "eval/aligned_block.h"
 #include "eval/pawns.h"
+#include "eval/table_block.h"
 #include "frontend/settings.h"
 
 PawnHashEntry* pawnTable = nullptr;
@@ -12,19 +13,22 @@ PawnHashEntry* pawnTable = nullptr;
 bool pawnHashAllocate(int megabytes) {
     if (megabytes < PAWN_HASH_MIN_MB) megabytes = PAWN_HASH_MIN_MB;
     if (megabytes > PAWN_HASH_MAX_MB) megabytes = PAWN_HASH_MAX_MB;
-    for (int mb = static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))); mb >= PAWN_HASH_MIN_MB;
-         mb /= 2) {
-        const i64 bytes = static_cast<i64>(mb) << 20;
-        void* block = alignedAlloc(static_cast<std::size_t>(bytes));
-        if (block == nullptr) continue;
-        alignedRelease(pawnTable);
-        pawnTable = static_cast<PawnHashEntry*>(block);
-        settings.pawnHashBytes = bytes;
-        settings.pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
-        pawnHashClear();
-        return true;
+    const int heldMb = pawnTable != nullptr ? static_cast<int>(settings.pawnHashBytes >> 20) : 0;
+    const TableBlock got = replaceTableBlock(
+        pawnTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))),
+        PAWN_HASH_MIN_MB);
+    if (got.kept) return false;  // the old table stays as it was
+    pawnTable = static_cast<PawnHashEntry*>(got.block);
+    if (pawnTable == nullptr) {
+        settings.pawnHashBytes = 0;
+        settings.pawnHashMask = 0;
+        return false;
     }
-    return false;
+    const i64 bytes = static_cast<i64>(got.megabytes) << 20;
+    settings.pawnHashBytes = bytes;
+    settings.pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
+    pawnHashClear();
+    return true;
 }
 
 void pawnHashFree() {

@@ -13,10 +13,12 @@ extern PawnHashEntry* pawnTable;
 constexpr int PAWN_HASH_MIN_MB = 8;
 constexpr int PAWN_HASH_MAX_MB = 128;
 
-// Clamps to 8..128 MB and rounds down to a power of two. The new table is taken
-// before the old one is released; when the size can't be had it tries halves
-// down to 8 MB, and when even that fails it keeps the old table and returns
-// false. settings.pawnHashBytes and pawnHashMask always describe the table held.
+// Clamps to 8..128 MB and rounds down to a power of two. When the size can't be
+// had it tries halves down to 8 MB, never below the size the table had while
+// that can still be had (see replaceTableBlock). True when a new, cleared table
+// was taken; false when the old table stays as it was or, should not even 8 MB
+// be left, when there is none. settings.pawnHashBytes and pawnHashMask always
+// describe the table held (0 for none).
 bool pawnHashAllocate(int megabytes);
 void pawnHashFree();
 void pawnHashClear();

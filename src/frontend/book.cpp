@@ -2,6 +2,8 @@
 // Records are read from the file on every probe; nothing is cached.
 #include "frontend/book.h"
 
+#include <sys/types.h>
+
 #include <climits>
 #include <cstdlib>
 
@@ -12,6 +14,8 @@
 #include "frontend/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+
+static_assert(sizeof(off_t) == 8, "book offsets need 64 bits on every build (_FILE_OFFSET_BITS=64)");
 
 std::FILE* bookFile = nullptr;
 i32 bookEntryCount = 0;
@@ -53,19 +57,21 @@ bool epCaptureAvailable() {
 
 void bookOpenFile(const char* fileName) {
     if (bookFile != nullptr) bookClose();
-    bookFile = std::fopen(fileName, "rb");
+    // Only a regular file is a book: a FIFO or a device named so is taken for
+    // a missing book, and opening it does not wait for a writer.
+    bookFile = openRegularFile(fileName);
     if (bookFile == nullptr) {
         settings.bookEnabled = 0;
         return;
     }
-    long size = -1;
-    if (fileReadable(bookFile) && std::fseek(bookFile, 0, SEEK_END) == 0) size = std::ftell(bookFile);
+    off_t size = -1;
+    if (fileReadable(bookFile) && fseeko(bookFile, 0, SEEK_END) == 0) size = ftello(bookFile);
     if (size < 0) {
         bookClose();
         return;
     }
     settings.bookEnabled = 1;
-    const long count = size / BOOK_ENTRY_BYTES;
+    const off_t count = size / BOOK_ENTRY_BYTES;
     bookEntryCount = count > INT32_MAX ? INT32_MAX : static_cast<i32>(count);
     std::srand(static_cast<unsigned>(nowMs()));
 }
@@ -115,9 +121,8 @@ u64 bookReadBE(int bytes) {
 
 bool bookReadEntry(i32 index, BookEntry& entry) {
     if (bookFile == nullptr || index < 0) return false;
-    const i64 offset = static_cast<i64>(index) * BOOK_ENTRY_BYTES;
-    if (offset > LONG_MAX) return false;  // beyond what a 32-bit file position holds
-    if (std::fseek(bookFile, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    const off_t offset = static_cast<off_t>(index) * BOOK_ENTRY_BYTES;
+    if (fseeko(bookFile, offset, SEEK_SET) != 0) return false;
     bookShortRead = false;
     BookEntry e;
     e.key = bookReadBE(8);
@@ -163,7 +168,9 @@ bool bookProbe(u32& move) {
     i64 sum = 0;
     u16 chosen = 0;
     BookEntry entry{};
-    for (; i < bookEntryCount; ++i) {
+    const i32 last =
+        bookEntryCount - i > BOOK_PROBE_MAX_ENTRIES ? i + BOOK_PROBE_MAX_ENTRIES : bookEntryCount;
+    for (; i < last; ++i) {
         if (!bookReadEntry(i, entry) || entry.key != key) break;
         sum += entry.weight;
         if (randomBelowWide(sum) < entry.weight) chosen = entry.move;

@@ -14,6 +14,11 @@ struct BookEntry {
 
 inline constexpr const char* BOOK_FILE_NAME = "book.bin";
 constexpr int BOOK_ENTRY_BYTES = 16;
+// A probe reads at most this many records of one position. No position has
+// more than 218 legal moves, so a sound book never holds more moves for one;
+// the bound keeps a corrupt book (a million records for one key) from eating
+// the time of the move, as 256 reads take well under a millisecond.
+constexpr i32 BOOK_PROBE_MAX_ENTRIES = 256;
 
 extern std::FILE* bookFile;
 extern i32 bookEntryCount;

@@ -11,6 +11,7 @@
 #include "frontend/command_table.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
+#include "frontend/file_read.h"
 #include "frontend/number.h"
 #include "frontend/settings.h"
 #include "frontend/table_resize.h"
@@ -124,7 +125,7 @@ void runCommand(Command command, const char* arg) {
             if (!epdTest(textArgument(arg))) std::fputs("EPD error!\n", stdout);
             break;
         case Command::Epd: {
-            std::FILE* file = std::fopen(textArgument(arg), "r");
+            std::FILE* file = openTextFile(textArgument(arg));
             if (file == nullptr) {
                 std::fputs("error: wrong or missing filename\n\n", stdout);
                 break;

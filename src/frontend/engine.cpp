@@ -12,6 +12,29 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 
+namespace {
+
+constexpr int START_HASH_MB = 32;
+constexpr int START_PAWN_HASH_MB = 16;
+constexpr i64 MB = 1048576;
+
+// The allocators fall back to halves down to 8 MB. When the pawn table can't
+// be had beside the transposition table, the latter gives up half its room
+// until both fit or it is at its smallest, so that whatever limit lets the
+// engine start, every larger one does too.
+void allocateStartTables() {
+    ttAllocate(START_HASH_MB);
+    pawnHashAllocate(START_PAWN_HASH_MB);
+    while (pawnTable == nullptr && ttTable != nullptr && settings.hashBytes / MB > TT_MIN_MB) {
+        const int half = static_cast<int>(settings.hashBytes / MB / 2);
+        ttFree();
+        ttAllocate(half);
+        pawnHashAllocate(START_PAWN_HASH_MB);
+    }
+}
+
+}  // namespace
+
 void engineInit() {
     // Unbuffered input matters: the search polls the descriptor with select,
     // which cannot see lines already taken into a stream buffer.
@@ -20,10 +43,7 @@ void engineInit() {
 
     setStartPosition();
 
-    // The allocators fall back to smaller sizes; without even the smallest
-    // table the engine cannot search at all.
-    ttAllocate(32);
-    pawnHashAllocate(16);
+    allocateStartTables();
     if (ttTable == nullptr || pawnTable == nullptr) {
         std::fputs("not enough memory for the hash tables.\n", stdout);
         std::exit(EXIT_FAILURE);

@@ -1,7 +1,9 @@
 // The "epd" test-suite runner: think on every position of a suite for a fixed
 // time and grade the move played against the position's "c0" list.
-// Lines are read whole, however long (suites with long comments exist), and
-// all of a line is used; a carriage return before the line feed is dropped.
+// Lines are read whole up to MAX_TEXT_LINE bytes (suites with long comments
+// exist), and all of a line is used; a carriage return before the line feed
+// is dropped. A longer line comes as an empty one and ends the run as a line
+// of another format does.
 // "id" and "c0" take their text from the first double quote after the marker
 // up to the next ";" or the end of the line, and are empty without a quote.
 #include "frontend/epd.h"

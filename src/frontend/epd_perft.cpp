@@ -1,7 +1,8 @@
 // The "epdtest" runner: perft counts of every position of a file checked
 // against the expected counts "D1 20 ;D2 400 ..." written after its FEN.
-// Lines are read whole, however long, and all of a line is used; a carriage
-// return before the line feed is dropped.
+// Lines are read whole up to MAX_TEXT_LINE bytes, and all of a line is used;
+// a carriage return before the line feed is dropped. A longer line comes as
+// an empty one: a position whose FEN can't be read.
 #include <cstring>
 #include <string>
 
@@ -36,7 +37,7 @@ bool readExpectedCount(const char* p, u64& count) {
 }  // namespace
 
 bool epdTest(const char* fileName) {
-    std::FILE* file = std::fopen(fileName, "r");
+    std::FILE* file = openTextFile(fileName);
     if (file == nullptr) return false;
     if (!fileReadable(file)) {
         std::fclose(file);

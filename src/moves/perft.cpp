@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,15 +71,10 @@ void checkPawnBits() {
     }
 }
 
-// Generates the replies to check and reports when they differ from the legal moves.
+// Generates the replies to check, reporting when they disagree with the legal moves.
 int checkedEvasions(ScoredMove* list) {
     const int count = generateEvasions(list);
-    ScoredMove legal[MAX_MOVES];
-    if (count != countLegalMoves(legal)) {
-        char fen[FEN_BUFFER_SIZE];
-        writeFen(fen);
-        std::printf("error: \n %s \n", fen);
-    }
+    checkEvasions(list, count);
     return count;
 }
 
@@ -141,6 +137,30 @@ int countLegalMoves(ScoredMove* list) {
         list[legal++] = moves[i];
     }
     return legal;
+}
+
+bool checkEvasions(const ScoredMove* evasions, int count) {
+    // The evasion list may hold moves that make refuses (an en-passant capture
+    // that leaves the check on the board, say): only the legal ones are compared,
+    // move word for move word, with the legal moves of the full generator.
+    u32 fromEvasions[MAX_MOVES];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!makeMove(evasions[i].move)) continue;
+        unmakeMove();
+        fromEvasions[n++] = evasions[i].move;
+    }
+    ScoredMove legal[MAX_MOVES];
+    const int legalCount = countLegalMoves(legal);
+    u32 fromAll[MAX_MOVES];
+    for (int i = 0; i < legalCount; ++i) fromAll[i] = legal[i].move;
+    std::sort(fromEvasions, fromEvasions + n);
+    std::sort(fromAll, fromAll + legalCount);
+    if (std::equal(fromEvasions, fromEvasions + n, fromAll, fromAll + legalCount)) return true;
+    char fen[FEN_BUFFER_SIZE];
+    writeFen(fen);
+    std::printf("error: \n %s \n", fen);
+    return false;
 }
 
 u64 perftHashed(int depth) {

@@ -25,6 +25,10 @@ void perftHashStore(int depth, u64 count);
 u64 perftHashed(int depth);
 u64 perftStats(int depth, u64& castles, u64& captures, u64& enPassants, u64& promotions);
 int countLegalMoves(ScoredMove* list);
+// The self-check of perft in check: the legal moves among the given evasions must
+// be exactly the legal moves of the Position. Prints "error: \n <fen> \n" and
+// returns false when they are not.
+bool checkEvasions(const ScoredMove* evasions, int count);
 
 void perft(int depth);
 void divide(int depth);

@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "eval/aligned_block.h"
+#include "eval/table_block.h"
 #include "frontend/settings.h"
 #include "search/search_state.h"
 
@@ -12,8 +13,6 @@ int ttGeneration = 1;
 
 namespace {
 
-constexpr int TT_MIN_MB = 8;
-constexpr int TT_MAX_MB = 1024;
 constexpr i64 MB = 1048576;
 
 // The largest power of two at or below n (n >= 1).
@@ -33,18 +32,16 @@ bool ttAllocate(int megabytes) {
     if (megabytes < TT_MIN_MB) megabytes = TT_MIN_MB;
     if (megabytes > TT_MAX_MB) megabytes = TT_MAX_MB;
     // Only power-of-two sizes let the mask reach every bucket.
-    int mb = powerOfTwoBelow(megabytes);
-    // Take the new block before the old one goes, so the table is never missing.
-    void* block = nullptr;
-    for (;;) {
-        block = alignedAlloc(static_cast<std::size_t>(mb * MB));
-        if (block != nullptr || mb <= TT_MIN_MB) break;
-        mb /= 2;
+    const int heldMb = ttTable != nullptr ? static_cast<int>(settings.hashBytes / MB) : 0;
+    const TableBlock got = replaceTableBlock(ttTable, heldMb, powerOfTwoBelow(megabytes), TT_MIN_MB);
+    if (got.kept) return false;  // the old table stays as it was
+    ttTable = static_cast<TTEntry*>(got.block);
+    if (ttTable == nullptr) {
+        settings.hashBytes = 0;
+        settings.hashEntryMask = 0;
+        return false;
     }
-    if (block == nullptr) return false;
-    ttFree();
-    ttTable = static_cast<TTEntry*>(block);
-    settings.hashBytes = mb * MB;
+    settings.hashBytes = got.megabytes * MB;
     settings.hashEntryMask = (settings.hashBytes / 64 - 1) * 4;
     ttClear();
     ttGeneration = 1;

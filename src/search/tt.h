@@ -16,12 +16,17 @@ struct TTEntry {
     u64 key;
 };
 
+constexpr int TT_MIN_MB = 8;
+constexpr int TT_MAX_MB = 1024;
+
 extern TTEntry* ttTable;
 extern int ttGeneration;
 
-// Clamps to 8..1024 MB and rounds down to a power of two. Never leaves the table
-// null once one was had: when the size can't be had it falls back to halves down
-// to 8 MB, then keeps the old table and returns false.
+// Clamps to 8..1024 MB and rounds down to a power of two. When the size can't be
+// had it falls back to halves down to 8 MB, never below the size the table had
+// while that can still be had (see replaceTableBlock). True when a new, cleared
+// table was taken; false when the old table stays as it was or, should not even
+// 8 MB be left, when there is none (hashBytes and hashEntryMask 0).
 bool ttAllocate(int megabytes);
 void ttFree();
 void ttClear();

@@ -43,43 +43,97 @@ TEST(Fen, RoundTripsOfWrittenFens) {
     EXPECT_EQ(pos.side, BLACK);
 }
 
-TEST(Fen, OptionalFieldsDefaultToZero) {
+TEST(Fen, MissingCountersAreThoseOfAFreshGame) {
     ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq"));
     EXPECT_EQ(pos.castle, 15);  // the rights read before the end are kept
     EXPECT_EQ(pos.epSquare, 0);
     EXPECT_EQ(pos.fifty, 0);
-    EXPECT_EQ(pos.moveNumber, 0);
-    EXPECT_EQ(fenOf(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0");
+    EXPECT_EQ(pos.moveNumber, 1);
+    EXPECT_EQ(fenOf(), START_FEN);
 
-    ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq "));
-    EXPECT_EQ(fenOf(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0");
+    const char* cut[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq ",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - ",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 ",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 x",
+    };
+    for (const char* fen : cut) {
+        ASSERT_TRUE(setPosition(fen)) << fen;
+        EXPECT_EQ(pos.fifty, 0) << fen;
+        EXPECT_EQ(pos.moveNumber, 1) << fen;
+        EXPECT_EQ(fenOf(), START_FEN) << fen;
+    }
     ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b"));
     EXPECT_EQ(pos.castle, 0);
     EXPECT_EQ(pos.side, BLACK);
+    EXPECT_EQ(fenOf(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b - - 0 1");
+
+    // The counters of one position do not leak into the next one set.
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 77 140"));
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - -"));
+    EXPECT_EQ(fenOf(), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
 }
 
-TEST(Fen, HalfMoveClock) {
+TEST(Fen, HalfMoveClockIsKeptExactly) {
     struct Case {
         const char* field;
         int fifty;
     };
-    const Case cases[] = {{"100", 100}, {"45", 45}, {"127", 127}, {"128", 0},
-                          {"300", 44},  {"x7", 7},  {"-", 0},     {"99999999999999999999", 0}};
+    const Case cases[] = {
+        {"0", 0},       {"45", 45},     {"100", 100},    {"127", 127},    {"128", 128},
+        {"200", 200},   {"255", 255},   {"256", 256},    {"300", 300},    {"1000", 1000},
+        {"9998", 9998}, {"9999", 9999}, {"10000", 9999}, {"65536", 9999}, {"99999999999999999999", 9999},
+        {"x7", 7},      {"-", 0},       {"007", 7},
+    };
     for (const Case& c : cases) {
         const std::string fen = std::string("4k3/8/8/8/8/8/8/4K3 w - - ") + c.field + " 3";
         ASSERT_TRUE(setPosition(fen.c_str())) << fen;
         EXPECT_EQ(pos.fifty, c.fifty) << c.field;
         EXPECT_EQ(pos.moveNumber, 3) << c.field;
+        EXPECT_EQ(fenOf(), "4k3/8/8/8/8/8/8/4K3 w - - " + std::to_string(c.fifty) + " 3") << c.field;
     }
 }
 
-TEST(Fen, MoveNumberIsClampedAndTrailingTextIgnored) {
-    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 12 moves e2e4"));
-    EXPECT_EQ(pos.moveNumber, 12);
-    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 99999999999999"));
-    EXPECT_EQ(pos.moveNumber, 999999999);
-    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 x"));
-    EXPECT_EQ(pos.moveNumber, 0);
+TEST(Fen, CountersRoundTrip) {
+    const char* fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 200 90",
+        "4k3/8/8/8/8/8/8/4K3 b - - 128 1",
+        "4k3/8/8/8/8/8/8/4K3 w - - 300 151",
+        "4k3/8/8/8/8/8/8/4K3 w - - 9999 999999999",
+        "4k3/8/8/8/8/8/8/4K3 b - - 99 1",
+    };
+    for (const char* fen : fens) {
+        ASSERT_TRUE(setPosition(fen)) << fen;
+        EXPECT_EQ(fenOf(), fen);
+    }
+}
+
+TEST(Fen, MoveNumberIsAtLeastOneAndClamped) {
+    struct Case {
+        const char* field;
+        int moveNumber;
+    };
+    const Case cases[] = {
+        {"12 moves e2e4", 12},  // text after the number is ignored
+        {"1", 1},
+        {"+5", 5},
+        {"99999999999999", 999999999},
+        {"999999999", 999999999},
+        {"0", 1},
+        {"-1", 1},
+        {"-99999999999", 1},
+        {"-0", 1},
+        {"x", 1},
+        {"-", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string fen = std::string("4k3/8/8/8/8/8/8/4K3 w - - 0 ") + c.field;
+        ASSERT_TRUE(setPosition(fen.c_str())) << fen;
+        EXPECT_EQ(pos.moveNumber, c.moveNumber) << c.field;
+        EXPECT_EQ(fenOf(), "4k3/8/8/8/8/8/8/4K3 w - - 0 " + std::to_string(c.moveNumber)) << c.field;
+    }
 }
 
 TEST(Fen, SlashesAreOptionalSquaresAreCounted) {
@@ -109,6 +163,11 @@ TEST(Fen, RefusalsKeepThePreviousPosition) {
         "4k3/8/8/8/8/8/8/4K2r b - - 0 1",                             // side not to move in check
         "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",                            // side not to move in check
         "3k4/3K4/8/8/8/8/8/8 w - - 0 1",                              // kings touching
+        "P3k3/8/8/8/8/8/8/4K3 w - - 0 1",                             // white pawn on rank 8
+        "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",                             // white pawn on rank 1
+        "4k2p/8/8/8/8/8/8/4K3 b - - 0 1",                             // black pawn on rank 8
+        "4k3/8/8/8/8/8/8/4K2p b - - 0 1",                             // black pawn on rank 1
+        "4k3/8/8/8/8/8/8/3pK3 w - - 0 1",                             // next to a king
     };
     for (const char* fen : refused) {
         EXPECT_FALSE(setPosition(fen)) << fen;
@@ -116,6 +175,12 @@ TEST(Fen, RefusalsKeepThePreviousPosition) {
         EXPECT_EQ(pos.hashKey, key) << fen;
         EXPECT_EQ(pos.side, WHITE) << fen;
     }
+}
+
+TEST(Fen, PawnsNextToTheEndRanksAreAccepted) {
+    EXPECT_TRUE(setPosition("4k3/P6P/8/8/8/8/p6p/4K3 w - - 0 1"));
+    EXPECT_EQ(pos.pawnCount, 4);
+    EXPECT_TRUE(setPosition("1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1"));  // one step from promoting, with a capture
 }
 
 TEST(Fen, AcceptsPromotedPiecesForMissingPawns) {

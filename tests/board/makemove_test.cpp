@@ -136,7 +136,11 @@ TEST_F(MakeMove, UnmakeRestoresTheClockExactly) {
         {"r3k3/8/8/8/8/8/4P3/R3K3 w Qq - 45 60", "a1a8"},  // capture
         {"4k3/1P6/8/8/8/8/8/4K3 w - - 90 60", "b7b8q"},    // promotion
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 12 60", "e5d6"},   // en passant
-        {"4k3/8/8/8/8/8/8/4K2R w - - 127 60", "h1h2"},     // the clock stops at 127
+        {"4k3/8/8/8/8/8/8/4K2R w - - 127 60", "h1h2"},     // past the byte range
+        {"4k3/8/8/8/8/8/8/4K2R w - - 300 60", "h1h2"},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 9999 60", "h1h2"},      // at the limit
+        {"r3k3/8/8/8/8/8/4P3/R3K3 w Qq - 5000 60", "a1a8"},  // capture
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 2000 60", "e2e3"},     // pawn move
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(setPosition(c.fen)) << c.fen;
@@ -147,9 +151,45 @@ TEST_F(MakeMove, UnmakeRestoresTheClockExactly) {
         EXPECT_EQ(pos.fifty, before) << c.move;
         EXPECT_EQ(currentFen(), c.fen) << c.move;
     }
-    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K2R w - - 127 60"));
-    ASSERT_TRUE(makeMove(find("h1h2")));
-    EXPECT_EQ(pos.fifty, 127);
+}
+
+TEST_F(MakeMove, ClockCountsOnPastTheFiftyMoveMark) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int after;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/4K2R w - - 99 60", "h1h2", 100},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 127 60", "h1h2", 128},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 255 60", "h1h2", 256},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 9998 60", "h1h2", 9999},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 9999 60", "h1h2", 9999},  // it stays at the limit
+        {"r3k3/8/8/8/8/8/4P3/R3K3 w Qq - 5000 60", "a1a8", 0},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 2000 60", "e2e3", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen)) << c.fen;
+        ASSERT_TRUE(makeMove(find(c.move))) << c.move;
+        EXPECT_EQ(pos.fifty, c.after) << c.fen;
+    }
+    // Two hundred quiet plies from 0: the clock reads 200, and back again.
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K2R w - - 0 1"));
+    const char* shuffle[] = {"h1h2", "e8d8", "h2h1", "d8e8"};
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(makeMove(find(shuffle[i % 4]))) << i;
+    EXPECT_EQ(pos.fifty, 200);
+    EXPECT_EQ(currentFen(), "4k3/8/8/8/8/8/8/4K2R w - - 200 101");
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(unmakeMove());
+    EXPECT_EQ(pos.fifty, 0);
+}
+
+TEST_F(MakeMove, NullMoveKeepsALongClock) {
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K2R w - - 4321 60"));
+    NullUndo n;
+    makeNullMove(n);
+    EXPECT_EQ(pos.fifty, 0);
+    unmakeNullMove(n);
+    EXPECT_EQ(pos.fifty, 4321);
 }
 
 TEST_F(MakeMove, CastlingThroughCheckLeavesNoTrace) {

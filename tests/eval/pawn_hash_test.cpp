@@ -116,14 +116,30 @@ int check(bool ok, const char* what) {
     return ok ? 0 : 1;
 }
 
-// Asked for 128 MB with room for little more than 8 MB: the halves are tried down to 8 MB.
+// Asked for 128 MB with room for 12 MB beside an 8 MB table: 8 MB more can be
+// had beside it, so the old table's memory and the free room together hold 16 MB.
 void fallBackToSmallerTable() {
-    int failures = check(pawnHashAllocate(16), "16 MB before the cap");
+    int failures = check(pawnHashAllocate(8), "8 MB before the cap");
     capAddressSpace(12 * MB);
     failures += check(pawnHashAllocate(128), "128 MB falls back and succeeds");
-    failures += check(settings.pawnHashBytes == 8 * MB, "8 MB held");
-    failures += check(settings.pawnHashMask == 8 * MB / 16 - 1, "mask of 8 MB");
+    failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
+    failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
     failures += check(pawnTable != nullptr && pawnTable[settings.pawnHashMask].key == 0, "table usable");
+    std::_Exit(failures);
+}
+
+// Asked for 128 MB with room for 12 MB beside a 16 MB table: less than 16 MB
+// more can be had, so nothing larger than the old table fits even without it.
+// The old table stays as it was rather than shrinking to 8 MB.
+void keepSizeOfOldTable() {
+    int failures = check(pawnHashAllocate(16), "16 MB before the cap");
+    PawnHashEntry* old = pawnTable;
+    old[7].key = 42;
+    capAddressSpace(12 * MB);
+    failures += check(!pawnHashAllocate(128), "128 MB refused");
+    failures += check(pawnTable == old && old[7].key == 42, "old table and contents kept");
+    failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
+    failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
     std::_Exit(failures);
 }
 
@@ -146,12 +162,15 @@ void keepOldTable() {
 
 // Each child runs in a fresh process, so that no free memory left by earlier
 // tests can serve the blocks. Under AddressSanitizer a failed allocation must
-// return null rather than end the process; the option goes to the child only.
+// return null rather than end the process, and a released block must go back at
+// once rather than wait in the quarantine; the options go to the child only.
 void runInFreshChild(void (*body)()) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* old = std::getenv("ASAN_OPTIONS");
     const std::string saved = old ? old : "";
-    setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
+    setenv("ASAN_OPTIONS",
+           (saved + (saved.empty() ? "" : ":") + "allocator_may_return_null=1:quarantine_size_mb=0").c_str(),
+           1);
     EXPECT_EXIT(body(), testing::ExitedWithCode(0), "");
     if (old) {
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
@@ -163,5 +182,7 @@ void runInFreshChild(void (*body)()) {
 TEST_F(PawnHash, AllocationFailureFallsBack) { runInFreshChild(fallBackToSmallerTable); }
 
 TEST_F(PawnHash, AllocationFailureKeepsTheOldTable) { runInFreshChild(keepOldTable); }
+
+TEST_F(PawnHash, RefusedSizeNeverLeavesLessThanBefore) { runInFreshChild(keepSizeOfOldTable); }
 
 }  // namespace

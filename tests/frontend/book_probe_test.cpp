@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -124,6 +127,53 @@ TEST_F(BookProbe, DirectoryIsNoBook) {
     bookOpenFile(dir.path().c_str());
     EXPECT_EQ(bookFile, nullptr);
     EXPECT_EQ(settings.bookEnabled, 0);
+}
+
+// Runs body in a child process that is killed after a few seconds, so that an
+// open that waits for ever fails the test instead of hanging it.
+template <typename F>
+int inChildWithAlarm(F body) {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(5);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST_F(BookProbe, FifoOrDeviceIsNoBookAndOpeningItDoesNotWait) {
+    const std::string fifo = dir.file("book.bin");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Through the working directory, as at start-up and for "OwnBook".
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const int rc = inChildWithAlarm([] {
+        settings.bookEnabled = 1;
+        bookOpen();
+        return bookFile == nullptr && settings.bookEnabled == 0 && bookEntryCount == 0;
+    });
+    ASSERT_EQ(chdir(old), 0);
+    EXPECT_EQ(rc, 0);
+    // An open book is closed when the file that replaces it is none.
+    ASSERT_EQ(unlink(fifo.c_str()), 0);
+    const std::string other = dir.file("other.bin");
+    ASSERT_EQ(mkfifo(other.c_str(), 0600), 0);
+    open(bookBytes({{1, bookMove("e2e4"), 1}}));
+    EXPECT_EQ(inChildWithAlarm([&] {
+                  bookOpenFile(other.c_str());
+                  return bookFile == nullptr && settings.bookEnabled == 0;
+              }),
+              0);
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        settings.bookEnabled = 1;
+        bookOpenFile(device);
+        EXPECT_EQ(bookFile, nullptr) << device;
+        EXPECT_EQ(settings.bookEnabled, 0) << device;
+    }
 }
 
 TEST_F(BookProbe, OpeningAgainReplacesTheBook) {
@@ -397,6 +447,48 @@ TEST_F(BookProbe, BookThatShrinksWhileOpenIsHandled) {
             EXPECT_TRUE(isLegalHere(move));
         }
     }
+}
+
+TEST_F(BookProbe, ProbeReadsAtMostTheBoundOfRecordsOfOnePosition) {
+    const u64 start = keyOf(START_FEN);
+    // Records of weight 0 up to the bound, then the only one that could be
+    // chosen: it lies beyond what a probe reads.
+    std::vector<Record> beyond(BOOK_PROBE_MAX_ENTRIES, {start, bookMove("e2e4"), 0});
+    beyond.push_back({start, bookMove("d2d4"), 1});
+    open(bookBytes(beyond));
+    ASSERT_TRUE(setPosition(START_FEN));
+    u32 move = 0;
+    EXPECT_FALSE(bookProbe(move));
+    // The last record within the bound is still read.
+    std::vector<Record> within(BOOK_PROBE_MAX_ENTRIES - 1, {start, bookMove("e2e4"), 0});
+    within.push_back({start, bookMove("d2d4"), 1});
+    within.push_back({start + 1, bookMove("c2c4"), 1});  // the next position's record
+    open(bookBytes(within));
+    ASSERT_TRUE(setPosition(START_FEN));
+    ASSERT_TRUE(bookProbe(move));
+    EXPECT_EQ(text(move), "d2d4");
+}
+
+TEST_F(BookProbe, MillionRecordsOfOnePositionCostLittleTime) {
+    const u64 start = keyOf(START_FEN);
+    // All of them name a move no piece can make; with weights, every one would
+    // be a candidate for a probe that read them all.
+    std::string bytes = bookBytes({{start, bookMove("a3a4"), 1}});
+    std::string image;
+    image.reserve(bytes.size() * 1000000);
+    for (int i = 0; i < 1000000; ++i) image += bytes;
+    open(image);
+    ASSERT_EQ(bookEntryCount, 1000000);
+    ASSERT_TRUE(setPosition(START_FEN));
+    const auto begin = std::chrono::steady_clock::now();
+    u32 move = 0;
+    const bool found = bookProbe(move);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_FALSE(found);
+    // Reading all million records took over half a second on the release build.
+    EXPECT_LT(ms, 30.0);
+    std::printf("probe of a million records of one position: %.3f ms\n", ms);
 }
 
 TEST_F(BookProbe, ProbeAfterPlayedMovesUsesTheirPosition) {

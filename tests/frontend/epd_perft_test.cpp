@@ -5,6 +5,7 @@
 
 #include "board/attack.h"
 #include "frontend/epd.h"
+#include "frontend/file_read.h"
 #include "frontend/temp_file.h"
 
 namespace {
@@ -83,6 +84,27 @@ TEST_F(EpdTest, LongLinesAndLongDepthWordsAreReadWhole) {
     const std::string word = "D" + std::string(3000, 'x');
     const std::string out = run(START + ";" + padding + "D1 20 ;" + word + " 400\r\n");
     EXPECT_EQ(out, header(1, START) + "depth 1: done\ndepth 2: done\n" + footer(0) + end(0));
+}
+
+TEST_F(EpdTest, LineOverTheBoundIsARefusedPositionAndReadingGoesOn) {
+    // A valid line padded past the bound is not read in part: it is a line the
+    // runner can't use, and the next line is read as usual.
+    const std::string over = START + ";D1 20 ;" + std::string(MAX_TEXT_LINE, ' ') + "D2 400\n";
+    const std::string within =
+        START + ";D1 20 ;" + std::string(MAX_TEXT_LINE - START.size() - 20, ' ') + "D2 400\n";
+    ASSERT_GT(over.size() - 1, MAX_TEXT_LINE);
+    ASSERT_LE(within.size() - 1, MAX_TEXT_LINE);
+    const std::string out = run(over + START + ";D1 20\n" + within);
+    EXPECT_EQ(out, "position 1 - FEN error!\n\n" + header(2, START) + "depth 1: done\n" + footer(0) +
+                       header(3, START) + "depth 1: done\ndepth 2: done\n" + footer(0) + end(0));
+}
+
+TEST_F(EpdTest, EndlessDeviceEndsAfterOneRefusedPosition) {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(epdTest("/dev/zero"));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "position 1 - FEN error!\n\n" + end(0));
 }
 
 TEST_F(EpdTest, LastLineWithoutLineFeedAndLineWithoutDepths) {

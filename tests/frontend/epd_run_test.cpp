@@ -7,6 +7,7 @@
 #include "frontend/book.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
+#include "frontend/file_read.h"
 #include "frontend/settings.h"
 #include "frontend/temp_file.h"
 
@@ -155,6 +156,42 @@ TEST_F(EpdRun, LineWithoutBestMoveEndsTheRun) {
     EXPECT_EQ(out.find("\"third\""), std::string::npos);
     EXPECT_EQ(out.find("total score"), std::string::npos);
     EXPECT_EQ(settings.fixedTime, 0);  // the run's fixed time does not outlive it
+}
+
+TEST_F(EpdRun, LineOverTheBoundEndsTheRunAsALineOfAnotherFormat) {
+    // The "bm" at the start of the long line is not taken from a part of it.
+    const std::string over = suiteLine(WHITE_KF2, "long", std::string(MAX_TEXT_LINE, 'x'));
+    ASSERT_GT(over.size() - 1, MAX_TEXT_LINE);
+    const std::string out =
+        run(suiteLine(WHITE_KF2, "first", "Kf2=10") + over + suiteLine(WHITE_KF2, "after", ""), 1);
+    EXPECT_NE(out.find("\"Kf2=10\" score = 10\n"), std::string::npos);
+    EXPECT_TRUE(endsWith(out, "error: epd different format\n\n")) << out.substr(0, 2000);
+    EXPECT_EQ(out.find("\"long\""), std::string::npos);
+    EXPECT_EQ(out.find("\"after\""), std::string::npos);
+    EXPECT_EQ(settings.fixedTime, 0);
+}
+
+TEST_F(EpdRun, LineAtTheBoundIsRead) {
+    const std::string line = suiteLine(WHITE_KF2, "at the bound", "Kf2=10");
+    const std::string padded =
+        line.substr(0, line.size() - 1) + std::string(MAX_TEXT_LINE + 1 - line.size(), ' ') + "\n";
+    ASSERT_EQ(padded.size() - 1, MAX_TEXT_LINE);
+    const std::string out = run(padded, 1);
+    EXPECT_NE(out.find("\"at the bound\"\n"), std::string::npos);
+    EXPECT_NE(out.find("\"Kf2=10\" score = 10\n"), std::string::npos);
+    EXPECT_NE(out.find("total score: 10/10 (100.0%)"), std::string::npos);
+}
+
+TEST_F(EpdRun, EndlessDeviceEndsTheRunAtOnce) {
+    std::FILE* file = openTextFile("/dev/zero");
+    ASSERT_NE(file, nullptr);
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    epdRun(file, 1);
+    std::fflush(stdout);
+    std::fclose(file);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(endsWith(out, " entries\n\nerror: epd different format\n\n")) << out;
 }
 
 TEST_F(EpdRun, LongLinesAndMarkersWithoutQuotes) {

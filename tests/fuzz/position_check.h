@@ -135,7 +135,8 @@ inline const char* positionFault() {
 struct PositionSnapshot {
     u8 board[256];
     u8 epSquare, castle;
-    i8 side, xside, fifty;
+    i8 side, xside;
+    i16 fifty;
     i32 moveNumber, ply, histCount;
     u64 hashKey, pawnKey;
     UndoRecord history[HISTORY_SIZE];

@@ -9,7 +9,10 @@
 #    size asked for, and still answers a search; in UCI mode it says so in an
 #    "info string" and answers "go" with a legal "bestmove".
 # 3. Under a limit that barely lets the engine start, the requests leave the
-#    tables as they were (or the smallest size) and the engine still answers.
+#    tables as they were and the engine still answers.
+# 4. Under every limit from there up to some 200 MB more, a refused size never
+#    leaves a table smaller than it was (32 and 16 MB), and the message names
+#    the size the table has.
 # The sizes are read from the header of an "epd" run, which prints both.
 set -u
 
@@ -54,6 +57,8 @@ answered() { grep -q '^move [a-h][1-8][a-h][1-8]' <<<"$out" && [ "$rc" -eq 0 ]; 
 
 # The engine said that the table could not have the size asked for.
 told() { grep -q "^not enough memory for a $1 MB $2 table, it has [0-9]* MB$" <<<"$out"; }
+# The size the message said the table has.
+told_mb() { sed -n "s/^not enough memory for a $1 MB $2 table, it has \([0-9]*\) MB$/\1/p" <<<"$out" | tail -n 1; }
 
 # 1. No limit.
 run 0 "hash 1024" "phash 128"
@@ -86,11 +91,10 @@ else
   told 128 "pawn hash" || fail "no word that the 128 MB pawn hash table could not be had"
   echo "under $(((base + 204800) / 1024)) MB: hash $(tt_mb) MB, pawn hash $(pawn_mb) MB, search answered"
 
-  # 3. Hardly any room beyond the default tables: the old tables stay, or at
-  #    most the smallest size fits beside them.
+  # 3. Hardly any room beyond the default tables: the old tables stay.
   run "$base" "hash 1024" "phash 128"
-  power_of_two_in "$(tt_mb)" 8 32 || fail "hash 1024 with no room left gave '$(tt_mb)' MB"
-  power_of_two_in "$(pawn_mb)" 8 16 || fail "phash 128 with no room left gave '$(pawn_mb)' MB"
+  [ "$(tt_mb)" = 32 ] || fail "hash 1024 with no room left gave '$(tt_mb)' MB"
+  [ "$(pawn_mb)" = 16 ] || fail "phash 128 with no room left gave '$(pawn_mb)' MB"
   answered || fail "no search answer with no room left (status $rc)"
   told 1024 hash || fail "no word that the 1024 MB hash table could not be had (no room)"
 
@@ -105,6 +109,22 @@ else
   grep -q '^readyok$' <<<"$uci" || fail "UCI: no readyok after the refused sizes"
   grep -Eq '^bestmove [a-h][1-8][a-h][1-8]' <<<"$uci" || fail "UCI: no bestmove after the refused sizes"
   echo "under $((base / 1024)) MB: hash $(tt_mb) MB, pawn hash $(pawn_mb) MB, search answered"
+
+  # 4. Every limit in steps of 8 MB: never less than before, and told so.
+  sizes=""
+  for ((kb = base; kb <= base + 204800; kb += 8192)); do
+    run "$kb" "hash 1024" "phash 128"
+    tt=$(tt_mb)
+    pawn=$(pawn_mb)
+    sizes+=" $((kb / 1024)):$tt/$pawn"
+    power_of_two_in "$tt" 32 512 || fail "under $((kb / 1024)) MB hash 1024 left '$tt' MB of 32"
+    power_of_two_in "$pawn" 16 64 || fail "under $((kb / 1024)) MB phash 128 left '$pawn' MB of 16"
+    [ "$(told_mb 1024 hash)" = "$tt" ] || fail "under $((kb / 1024)) MB: told '$(told_mb 1024 hash)' MB, has $tt"
+    [ "$(told_mb 128 "pawn hash")" = "$pawn" ] ||
+      fail "under $((kb / 1024)) MB: told '$(told_mb 128 "pawn hash")' MB of the pawn table, has $pawn"
+    answered || fail "under $((kb / 1024)) MB: no search answer (status $rc)"
+  done
+  echo "limit in MB: hash/pawn hash MB after hash 1024 and phash 128:$sizes"
 fi
 
 [ "$failures" -eq 0 ] && echo "memory limits: all checks passed"

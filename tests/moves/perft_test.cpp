@@ -25,7 +25,11 @@ constexpr const char* ENDGAME = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
 constexpr const char* PROMOTIONS = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
 constexpr const char* TALKCHESS = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8";
 constexpr const char* MIDDLEGAME = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
-constexpr const char* ERROR_FEN = "8/1K5r/3p4/1Pp5/1R3p1k/8/4P1P1/8 w - c6 0 3";
+// In check, with an en-passant capture on offer that does not answer the check.
+constexpr const char* EP_IN_CHECK_FENS[] = {
+    "8/1K5r/3p4/1Pp5/1R3p1k/8/4P1P1/8 w - c6 0 3",
+    "3B4/8/8/k7/2Pp4/8/8/4K3 b - c3 0 1",
+};
 
 u64 hashedCount(const char* fen, int depth) {
     EXPECT_TRUE(setPosition(fen)) << fen;
@@ -34,10 +38,8 @@ u64 hashedCount(const char* fen, int depth) {
     const u64 n = perftHashed(depth);
     const std::string out = testing::internal::GetCapturedStdout();
     perftHashFree();
-    // Only the known en-passant evasion report may appear.
-    if (out.find("error") != std::string::npos) {
-        EXPECT_NE(out.find(" w - c6 0 3 \n"), std::string::npos) << fen << "\n" << out;
-    }
+    // The generators agree everywhere in these trees: the self-check stays silent.
+    EXPECT_EQ(out, "") << fen << " depth " << depth;
     return n;
 }
 
@@ -172,17 +174,116 @@ TEST_F(Perft, CheckmatedSideCountsNothing) {
     EXPECT_EQ(captured(divide, 3), "\nNodes: 0\nMoves: 0\n\n");
 }
 
-TEST_F(Perft, EnPassantThatLeavesCheckIsReported) {
-    ASSERT_TRUE(setPosition(ERROR_FEN));
-    ScoredMove legal[MAX_MOVES];
-    const int legalCount = countLegalMoves(legal);
-    const std::string out = captured(divide, 1);
-    const std::string report = std::string("error: \n ") + ERROR_FEN + " \n";
-    ASSERT_EQ(out.substr(0, report.size()), report);
-    const std::string tail =
-        "\nNodes: " + std::to_string(legalCount) + "\nMoves: " + std::to_string(legalCount) + "\n\n";
-    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
-    EXPECT_EQ(out.find("b5c6"), std::string::npos);
+TEST_F(Perft, EnPassantThatLeavesCheckIsNoFalseAlarm) {
+    for (const char* fen : EP_IN_CHECK_FENS) {
+        ASSERT_TRUE(setPosition(fen));
+        ScoredMove evasions[MAX_MOVES];
+        const int evasionCount = generateEvasions(evasions);
+        ScoredMove legal[MAX_MOVES];
+        const int legalCount = countLegalMoves(legal);
+        // The evasion list holds the en-passant capture, which make refuses.
+        ASSERT_EQ(evasionCount, legalCount + 1) << fen;
+        const std::string out = captured(divide, 1);
+        const std::string tail =
+            "\nNodes: " + std::to_string(legalCount) + "\nMoves: " + std::to_string(legalCount) + "\n\n";
+        ASSERT_GE(out.size(), tail.size()) << fen;
+        EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << fen;
+        EXPECT_EQ(out.find("error"), std::string::npos) << fen << "\n" << out;
+        EXPECT_EQ(currentFen(), fen);
+    }
+    ASSERT_TRUE(setPosition(EP_IN_CHECK_FENS[1]));
+    EXPECT_EQ(captured(divide, 1), "a5a6 1\na5a4 1\na5b4 1\n\nNodes: 3\nMoves: 3\n\n");
+}
+
+// These trees pass through checks with an en-passant capture on offer that does
+// not answer them (two of them at depth 5, 31 at depth 6).
+TEST_F(Perft, NoFalseAlarmsInTheEndgameTree) {
+    ASSERT_TRUE(setPosition(ENDGAME));
+    EXPECT_EQ(captured(perft, 5),
+              "\n-----------------------\n depth   nodes \n-----------------------\n"
+              "     1   14\n     2   191\n     3   2812\n     4   43238\n     5   674624\n"
+              "-----------------------\n");
+}
+
+TEST_F(PerftDeep, NoFalseAlarmsInTheEndgameTree) {
+    ASSERT_TRUE(setPosition(ENDGAME));
+    const std::string out = captured(perft, 6);
+    EXPECT_EQ(out.find("error"), std::string::npos) << out;
+    EXPECT_NE(out.find("     5   674624\n     6   11030083\n"), std::string::npos) << out;
+}
+
+// A deliberately broken evasion generator: the real one with a fault put in.
+enum class Fault { None, DropFirstLegal, DuplicateInPlaceOfLegal, AddRefusedMove };
+
+int brokenEvasions(ScoredMove* list, Fault fault) {
+    int count = generateEvasions(list);
+    auto isLegal = [](u32 m) {
+        if (!makeMove(m)) return false;
+        unmakeMove();
+        return true;
+    };
+    int first = -1, second = -1;
+    for (int i = 0; i < count; ++i)
+        if (isLegal(list[i].move)) {
+            if (first < 0)
+                first = i;
+            else if (second < 0)
+                second = i;
+        }
+    switch (fault) {
+        case Fault::None:
+            break;
+        case Fault::DropFirstLegal:
+            if (first >= 0) {
+                for (int i = first; i + 1 < count; ++i) list[i] = list[i + 1];
+                --count;
+            }
+            break;
+        case Fault::DuplicateInPlaceOfLegal:  // same count, one move twice, one missing
+            if (second >= 0) list[second] = list[first];
+            break;
+        case Fault::AddRefusedMove:  // a king step that make refuses
+            list[count].move = makeMoveWord(kingSquare(pos.side), kingSquare(pos.side) + 1);
+            list[count++].score = 0;
+            break;
+    }
+    return count;
+}
+
+TEST_F(Perft, SelfCheckCatchesABrokenEvasionGenerator) {
+    struct Case {
+        const char* fen;
+        Fault fault;
+        bool agree;
+    };
+    // A fault that drops a legal evasion, or puts one move twice in place of
+    // another (the count stays right), is reported; a move that make refuses, as
+    // the en-passant captures in check are, is not a disagreement.
+    const Case cases[] = {
+        {EP_IN_CHECK_FENS[0], Fault::None, true},
+        {EP_IN_CHECK_FENS[1], Fault::None, true},
+        {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", Fault::None, true},
+        {EP_IN_CHECK_FENS[0], Fault::DropFirstLegal, false},
+        {EP_IN_CHECK_FENS[1], Fault::DropFirstLegal, false},
+        {EP_IN_CHECK_FENS[0], Fault::DuplicateInPlaceOfLegal, false},
+        {EP_IN_CHECK_FENS[1], Fault::DuplicateInPlaceOfLegal, false},
+        {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", Fault::DropFirstLegal, false},
+        {"4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1", Fault::DuplicateInPlaceOfLegal, false},
+        {EP_IN_CHECK_FENS[1], Fault::AddRefusedMove, true},  // a5b5: the c4 pawn guards b5
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen)) << c.fen;
+        ASSERT_TRUE(sideToMoveInCheck()) << c.fen;
+        ScoredMove list[MAX_MOVES];
+        const int count = brokenEvasions(list, c.fault);
+        testing::internal::CaptureStdout();
+        const bool agree = checkEvasions(list, count);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(agree, c.agree) << c.fen << " fault " << static_cast<int>(c.fault);
+        EXPECT_EQ(out, c.agree ? "" : std::string("error: \n ") + c.fen + " \n") << c.fen;
+        EXPECT_EQ(currentFen(), c.fen);
+        EXPECT_EQ(pos.histCount, 0);
+    }
 }
 
 TEST_F(Perft, AllocationFailureCountsNothing) {

@@ -256,6 +256,33 @@ TEST_F(Tt, AllocationThatCannotBeHadKeepsTheOldTable) {
     EXPECT_EQ(rc, 0);
 }
 
+TEST_F(Tt, RefusedSizeNeverLeavesLessThanBefore) {
+    if (sanitized()) GTEST_SKIP() << "the sanitizer's shadow memory defeats an address-space limit";
+    ASSERT_TRUE(ttAllocate(32));
+    pos.hashKey = 0x1234567ULL;
+    ttStore(8, 3, BOUND_EXACT, 0x55);
+    // Room for 24 MB beside the 32 MB table: 16 MB would fit beside it, but
+    // without it no more than 32 MB: the table stays as it was.
+    int rc = inLimitedChild(24L << 20, [] {
+        TTEntry* old = ttTable;
+        if (ttAllocate(1024)) return false;
+        if (ttTable != old || settings.hashBytes != (32LL << 20)) return false;
+        if (settings.hashEntryMask != ((32LL << 20) / 64 - 1) * 4) return false;
+        pos.hashKey = 0x1234567ULL;
+        return ttBestMove() == 0x55u;
+    });
+    EXPECT_EQ(rc, 0);
+    // Room for 40 MB beside it: with its memory, 64 MB.
+    rc = inLimitedChild(40L << 20, [] {
+        if (!ttAllocate(1024)) return false;
+        if (settings.hashBytes != (64LL << 20) || ttTable == nullptr) return false;
+        pos.hashKey = 0x1234567ULL;
+        return ttBestMove() == 0u;  // a new table, cleared
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(ttAllocate(8));
+}
+
 TEST_F(Tt, NoTableMeansNoEntries) {
     ttFree();
     EXPECT_EQ(ttTable, nullptr);

@@ -1,0 +1,32 @@
+// Sizing a hash table's block: the table gets the largest power-of-two size up
+// to the one asked for that memory allows, and a size that can't be had never
+// leaves it smaller than it was when its old size can still be had.
+#pragma once
+#include <cstddef>
+
+#include "eval/aligned_block.h"
+
+// Where blocks come from; the tables use the 64-byte aligned blocks.
+struct BlockMemory {
+    void* (*take)(std::size_t bytes);
+    void (*release)(void* block);
+};
+inline constexpr BlockMemory ALIGNED_MEMORY{alignedAlloc, alignedRelease};
+
+struct TableBlock {
+    void* block;    // null when not even the smallest size could be had
+    int megabytes;  // the block's size, 0 without one
+    bool kept;      // the old block itself, untouched (a new block may have its address)
+};
+
+// Replaces the block `held` of heldMb MB (null and 0 for none) with one of
+// wantMb MB, a power of two no smaller than minMb. When wantMb can't be had
+// beside the old block, the old block is released and wantMb tried again,
+// then its halves down to minMb. When even that could give no more than the
+// old size (with the old block held, memory was short of half of it), the old
+// block is kept as it is and returned: its contents stay.
+//
+// The result is a new block, which the caller clears, or the old block itself
+// (kept) when nothing changed.
+TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb,
+                             const BlockMemory& memory = ALIGNED_MEMORY);
