@@ -16,6 +16,7 @@
 #include "frontend/table_resize.h"
 #include "frontend/time_alloc.h"
 #include "frontend/uci_input.h"
+#include "frontend/uci_line.h"
 #include "moves/notation.h"
 #include "search/search_state.h"
 #include "search/think.h"
@@ -37,22 +38,21 @@ const char* after(const char* found, std::size_t offset) {
     return found + std::min(offset, length);
 }
 
-// Plays the move list from text on: tokens up to the next white space, one
-// separator skipped after each. The first token that is no move, or no legal
-// move, ends the list; the moves before it stay played.
+// Plays the move list from text on: tokens up to the next white space, any
+// run of white space between them. The first token that is no move, or no
+// legal move, ends the list; the moves before it stay played.
 void playMoveList(const char* text) {
-    const char* p = text;
+    const char* p = skipBlanks(text);
     while (*p != '\0') {
         std::size_t length = 0;
         while (p[length] != '\0' && !isBlank(p[length])) ++length;
-        if (length == 0 || length >= TOKEN_SIZE) return;
+        if (length >= TOKEN_SIZE) return;
         char token[TOKEN_SIZE];
         std::memcpy(token, p, length);
         token[length] = '\0';
         u32 move = 0;
         if (!textToMove(token, move) || !playMoveIfLegal(move)) return;
-        p += length;
-        if (*p != '\0') ++p;
+        p = skipBlanks(p + length);
     }
 }
 
@@ -69,7 +69,11 @@ int optionFlag(const char* line, const char* name, std::size_t offset) {
 
 }  // namespace
 
-void uciCommand(const char* line) {
+void uciCommand(const char* text) {
+    // Every command is read from its tokens parted by single spaces.
+    std::string spaced;
+    spaceUciLine(text, spaced);
+    const char* line = spaced.c_str();
     if (startsWith(line, "isready")) {
         std::fputs("readyok\n", stdout);
     } else if (startsWith(line, "quit")) {
@@ -111,9 +115,10 @@ void uciIdentify() {
 void uciLoop() {
     uciIdentify();
     settings.uciMode = 1;
+    uciInputReset();
     std::string line;
     for (;;) {
-        const LineRead read = readUciLine(stdin, line);
+        const LineRead read = readUciLine(uciInput, line);
         if (read == LineRead::End) engineQuit();
         // An over-long line is dropped whole rather than acted on in part.
         if (read == LineRead::TooLong) continue;

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frontend/engine.h"
 #include "frontend/settings.h"
+#include "frontend/uci_input.h"
+#include "frontend/uci_line.h"
 #include "search/search_state.h"
 
 bool inputPollOff = false;
@@ -45,16 +48,17 @@ void checkTime() {
 
 namespace {
 
-// Reads one line (the end of input reads as "quit") and obeys it as a running
-// UCI search does; console lines are dropped. Returns true for "stop" and "ponderhit".
-bool obeySearchLine() {
-    char line[POLL_LINE_SIZE];
-    if (std::fgets(line, sizeof line, stdin) == nullptr) std::strcpy(line, "quit\n");
-    if (settings.uciMode != 1) return false;
+enum class PollLine { Other, Stop, Ponderhit };
+
+// Obeys one line of a running UCI search: "quit" ends the program, "stop"
+// stops, "isready" is answered, "ponderhit" switches the time limit on; any
+// other line is dropped.
+PollLine obeyUciSearchLine(const std::string& text) {
+    const char* line = skipBlanks(text.c_str());
     if (startsWith(line, "quit")) engineQuit();
     if (startsWith(line, "stop")) {
         ss.stop = true;
-        return true;
+        return PollLine::Stop;
     }
     if (startsWith(line, "isready")) {
         std::fputs("readyok\n", stdout);
@@ -64,9 +68,34 @@ bool obeySearchLine() {
             settings.searchStartMs = nowMs();
             ss.nodes = 0;
         }
-        return true;
+        return PollLine::Ponderhit;
     }
-    return false;
+    return PollLine::Other;
+}
+
+// The line the UCI poll reads into; it keeps its room from one poll to the next.
+std::string pollLine;
+
+// Every whole line waiting, up to and with a "stop" (the end of input reads
+// as "quit"), or up to the line after which the time is up: what follows
+// stays buffered for the UCI loop.
+void pollUci() {
+    for (;;) {
+        const LineRead read = takeWaitingUciLine(uciInput, pollLine);
+        if (read == LineRead::Pending) return;
+        if (read == LineRead::End) engineQuit();
+        if (read == LineRead::Line && obeyUciSearchLine(pollLine) == PollLine::Stop) return;
+        if (settings.noTimeLimit == 0) checkTime();
+        if (ss.stop) return;
+    }
+}
+
+// The console drops one waiting line per poll: typing during a console search
+// neither stops it nor waits for a later reading.
+void pollConsole() {
+    if (!inputWaiting()) return;
+    char line[POLL_LINE_SIZE];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) return;
 }
 
 }  // namespace
@@ -75,12 +104,18 @@ void pollInput() {
     // Once stopped, the search only unwinds: what the interface sends after
     // "stop" (the next position and go) is left for the UCI loop to read.
     if (inputPollOff || ss.stop) return;
-    if (inputWaiting()) obeySearchLine();
+    if (settings.uciMode == 1) {
+        pollUci();
+    } else {
+        pollConsole();
+    }
     if (settings.noTimeLimit == 0) checkTime();
 }
 
 void waitForStop() {
     while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !ss.stop) {
-        if (obeySearchLine()) break;
+        const LineRead read = readUciLine(uciInput, pollLine);
+        if (read == LineRead::End) engineQuit();
+        if (read == LineRead::Line && obeyUciSearchLine(pollLine) != PollLine::Other) break;
     }
 }

@@ -52,8 +52,10 @@ TEST_F(UciTest, PositionCommand) {
         {"startpos", START_FEN},
         {"startpos moves e2e4 e7e5\n", fenAfter("e2e4 e7e5")},
         {"startpos moves e2e4 e7e5", fenAfter("e2e4 e7e5")},
-        // Two separators in a row end the list after the first move.
-        {"startpos moves e2e4  e7e5\n", fenAfter("e2e4")},
+        // Any run of white space parts the moves.
+        {"startpos moves e2e4  e7e5\n", fenAfter("e2e4 e7e5")},
+        {"startpos moves  e2e4 \t e7e5 \n", fenAfter("e2e4 e7e5")},
+        {"startpos moves\te2e4\t\te7e5\t\n", fenAfter("e2e4 e7e5")},
         // An illegal or malformed move ends the list; what came before stays.
         {"startpos moves e2e4 e7e5 e1e3 g1f3\n", fenAfter("e2e4 e7e5")},
         {"startpos moves e2e4 hello g1f3\n", fenAfter("e2e4")},
@@ -214,6 +216,41 @@ TEST_F(UciTest, LinesBetweenSearches) {
         EXPECT_EQ(runLine(line), "") << line;
         EXPECT_EQ(fen(), fenAfter("e2e4")) << line;
     }
+}
+
+TEST_F(UciTest, AnyRunOfBlanksPartsTheTokensOfEveryCommand) {
+    for (const char* line : {"  isready\n", "\tisready\n", "isready  \n", " \t isready\t\n", "\tisready"}) {
+        EXPECT_EQ(runLine(line), "readyok\n") << line;
+    }
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(runLine("  ucinewgame\n"), "");
+    EXPECT_EQ(fen(), START_FEN);
+    runLine("\t position  startpos   moves  e2e4 \t e7e5  g1f3 \n");
+    EXPECT_EQ(fen(), fenAfter("e2e4 e7e5 g1f3"));
+    runLine(
+        "position   fen  r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R \t w  KQkq  -  0  1   moves "
+        " e1g1\n");
+    EXPECT_EQ(fen(), "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R4RK1 b kq - 1 1");
+    runLine("  stop\n");
+    EXPECT_TRUE(ss.stop);
+    runLine("setoption  name\tHash   value  64 \n");
+    EXPECT_EQ(settings.hashBytes, 64 * 1048576);
+    runLine("setoption   name  PawnHash \t value   32\n");
+    EXPECT_EQ(settings.pawnHashBytes, 32 * 1048576);
+    runLine(" setoption name  Reset   Timer On\tPonderhit   value  true\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    runLine("setoption name Reset Timer On Ponderhit\tvalue\tfalse\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+}
+
+TEST_F(UciTest, GoReadsItsNumbersAfterAnySpacing) {
+    ASSERT_TRUE(setPosition(START_FEN));
+    settings.maxDepth = 0;
+    captureOutput();
+    uciCommand("  go   depth \t 2 \n");
+    const std::string out = capturedOutput();
+    EXPECT_EQ(settings.maxDepth, 2);
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
 }
 
 TEST_F(UciTest, HashOptions) {

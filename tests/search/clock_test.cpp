@@ -3,7 +3,10 @@
 #include <sys/select.h>
 
 #include <cstdio>
+#include <string>
+#include <thread>
 
+#include "frontend/uci_input.h"
 #include "search/think.h"
 #include "search_setup.h"
 
@@ -116,14 +119,69 @@ TEST_F(Clock, StoppedSearchLeavesLaterLinesWaiting) {
     // position and go that follow the stop.
     pollInput();
     pollInput();
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(0, &readable);
-    timeval zero{0, 0};
-    ASSERT_EQ(select(1, &readable, nullptr, nullptr, &zero), 1) << "the lines after stop were read";
-    char line[64];
-    ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
-    EXPECT_STREQ(line, "position startpos moves e2e4\n");
+    std::string line;
+    ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line) << "the lines after stop were lost";
+    EXPECT_EQ(line, "position startpos moves e2e4\n");
+    ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);
+    EXPECT_EQ(line, "go depth 1\n");
+}
+
+TEST_F(Clock, UciPollReadsEveryWaitingLineUpToStop) {
+    settings.uciMode = 1;
+    std::string flood;
+    for (int i = 0; i < 500; ++i) flood += i % 2 ? "isready\n" : "  \tisready \n";
+    sendInput((flood + "debug on\nstop\nisready\nposition startpos\n").c_str());
+    std::string expected;
+    for (int i = 0; i < 500; ++i) expected += "readyok\n";
+    EXPECT_EQ(captureOutput([] { pollInput(); }), expected) << "one poll answers them all";
+    EXPECT_TRUE(ss.stop);
+    std::string line;
+    ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);
+    EXPECT_EQ(line, "isready\n") << "nothing after the stop was taken";
+}
+
+TEST_F(Clock, UciPollReadsNoMoreOnceTheTimeIsUp) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 0;
+    settings.timeBudgetMs = 10;
+    settings.searchStartMs = nowMs() - 100;
+    sendInput("isready\nposition startpos moves e2e4\ngo wtime 0 btime 0\n");
+    EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\n");
+    EXPECT_TRUE(ss.stop);
+    std::string line;
+    ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);
+    EXPECT_EQ(line, "position startpos moves e2e4\n") << "the next position stays for the loop";
+}
+
+TEST_F(Clock, UciPollActsOnPonderhitAndReadsOn) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.timeBudgetMs = 100000;
+    settings.searchStartMs = nowMs();
+    sendInput("isready\n ponderhit\nisready\n");
+    EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\nreadyok\n");
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_FALSE(ss.stop);
+    // Half a line waits for the rest, and is not taken for a command before it.
+    sendInput("isre");
+    EXPECT_EQ(captureOutput([] { pollInput(); }), "");
+    sendInput("ady\n\tstop\n");
+    EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\n");
+    EXPECT_TRUE(ss.stop);
+}
+
+TEST_F(Clock, UciPollDropsAnOverlongLineWhole) {
+    settings.uciMode = 1;
+    // "stop" at the end of an over-long line is no command.
+    std::string line(UCI_LINE_LIMIT + 10, 'x');
+    line += " stop\nisready\n";
+    std::thread writer([this, &line] { sendInput(line.c_str()); });
+    std::string out;
+    const i32 start = nowMs();
+    while (out.empty() && elapsedMs(start) < 10000) out += captureOutput([] { pollInput(); });
+    writer.join();
+    EXPECT_EQ(out, "readyok\n");
+    EXPECT_FALSE(ss.stop);
 }
 
 TEST_F(Clock, UciQuitEndsTheProgram) {

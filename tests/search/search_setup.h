@@ -15,6 +15,7 @@
 #include "board/position.h"
 #include "eval/pawn_hash.h"
 #include "frontend/settings.h"
+#include "frontend/uci_input.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
 #include "search/legal_move.h"
@@ -46,6 +47,7 @@ protected:
         close(fds[0]);
         inputWriter = fds[1];
         std::clearerr(stdin);
+        uciInputReset();
         if (ttTable == nullptr) {
             ASSERT_TRUE(ttAllocate(8));
         }
