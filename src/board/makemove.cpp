@@ -77,6 +77,7 @@ bool makeMove(u32 m) {
         cell(c.rookTo) = cell(c.rookFrom);
         cell(c.rookFrom) = EMPTY;
         listMove(c.rookFrom, c.rookTo);
+        pos.occupied[s] ^= bit(c.rookFrom) | bit(c.rookTo);
         key ^= c.rookKey;
     }
 
@@ -106,6 +107,7 @@ bool makeMove(u32 m) {
         --pos.codeCount[x];
         listRemove(q);
         cell(q) = EMPTY;
+        pos.occupied[k] ^= bit(q);
         key ^= zobristPiece(x, q);
     }
     r.captured = static_cast<u8>(x);
@@ -115,6 +117,7 @@ bool makeMove(u32 m) {
     listMove(from, to);
     cell(to) = static_cast<u8>(p);
     cell(from) = EMPTY;
+    pos.occupied[s] ^= bit(from) | bit(to);
     key ^= zobristPiece(p, from) ^ zobristEp(pos.epSquare);
 
     const bool pawnMove = (p & 7) == PAWN;
@@ -198,6 +201,7 @@ bool unmakeMove() {
         cell(c.rookFrom) = cell(c.rookTo);
         cell(c.rookTo) = EMPTY;
         listMove(c.rookTo, c.rookFrom);
+        pos.occupied[s] ^= bit(c.rookFrom) | bit(c.rookTo);
     }
 
     if (flags & MF_PROMOTION) {
@@ -218,12 +222,14 @@ bool unmakeMove() {
     }
     cell(from) = r.moved;
     cell(to) = EMPTY;
+    pos.occupied[s] ^= bit(from) | bit(to);
 
     if (flags & MF_CAPTURE) {
         const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
         const int x = r.captured;
         listInsert(x, q);
         cell(q) = static_cast<u8>(x);
+        pos.occupied[k] ^= bit(q);
         if ((x & 7) == PAWN) {
             ++pos.pawnCount;
             pos.pawnMaterial[k] += 100;

@@ -30,6 +30,7 @@ void indexBoard() {
         pos.pieceMaterial[c] = 0;
         pos.pieceCount[c] = 0;
         pos.pawnBits[c] = 0;
+        pos.occupied[c] = 0;
     }
     std::memset(pos.codeCount, 0, sizeof pos.codeCount);
 
@@ -38,6 +39,7 @@ void indexBoard() {
         const int code = cell(sq);
         const int colour = code >> 3;
         listInsert(code, sq);
+        pos.occupied[colour] |= u64{1} << sq64(sq);
         switch (code & 7) {
             case PAWN:
                 ++pos.codeCount[code];

@@ -82,6 +82,7 @@ struct Position {
     u8 pieceCount[2];
     u8 codeCount[16];
     u64 pawnBits[2];
+    u64 occupied[2];  // squares of each colour's men, pawns and king included (bit rank * 8 + file)
     // Whether the side to move is in check: -1 not known yet, 0 no, 1 yes. make
     // learns it once per position and then tests each move of that position only
     // for what the move itself can uncover; every writer of the Position resets it.

@@ -33,24 +33,12 @@ int sideTerms(int ownKing, int enemyKing) {
         if (isPassed(C, s)) t += middlegame ? PASSED_PAWN_MIDDLEGAME : passedPawnEndgame<C>(s);
     });
 
-    // Pieces: the square value, the piece's own terms, and in the middlegame
-    // the squares it reaches.
-    forEachPiece(pieceCode(C, QUEEN), [&](int s) {
-        t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing);
-        if constexpr (middlegame) t += queenMobility(s, C);
-    });
-    forEachPiece(pieceCode(C, ROOK), [&](int s) {
-        t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing);
-        if constexpr (middlegame) t += rookMobility(s, C);
-    });
-    forEachPiece(pieceCode(C, BISHOP), [&](int s) {
-        t += BISHOP_PST[C][s] + bishopTerm<C>(s);
-        if constexpr (middlegame) t += bishopMobility(s, C);
-    });
-    forEachPiece(pieceCode(C, KNIGHT), [&](int s) {
-        t += KNIGHT_PST[C][s] + knightOutpost<C>(s);
-        if constexpr (middlegame) t += knightMobility(s, C);
-    });
+    // Pieces: the square value and the piece's own terms (the squares they
+    // reach are scored for both sides at once, in evaluateFrame).
+    forEachPiece(pieceCode(C, QUEEN), [&](int s) { t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing); });
+    forEachPiece(pieceCode(C, ROOK), [&](int s) { t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing); });
+    forEachPiece(pieceCode(C, BISHOP), [&](int s) { t += BISHOP_PST[C][s] + bishopTerm<C>(s); });
+    forEachPiece(pieceCode(C, KNIGHT), [&](int s) { t += KNIGHT_PST[C][s] + knightOutpost<C>(s); });
 
     t += pairAndPawnAdjust(C);
 
@@ -78,8 +66,10 @@ int evaluateFrame() {
     const int blackKing = kingSquare(BLACK);
     const int w = structure.white + sideTerms<WHITE, P>(whiteKing, blackKing);
     const int b = structure.black + sideTerms<BLACK, P>(blackKing, whiteKing);
-    const int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
-                      (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
+    int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
+                (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
+    // Mobility, in the middlegame: White's terms less Black's.
+    if constexpr (P == Phase::Middlegame) total += mobilityBalance();
     return pos.side == WHITE ? total : -total;
 }
 

@@ -1,56 +1,69 @@
 // Mobility terms of the middlegame evaluator: the squares a piece reaches,
 // each weighted by MOBILITY_SQUARE, plus the piece's count table at the total.
+// A slider reaches the empty squares of its rays and the first enemy piece on
+// each (the king included); a knight every target that holds no own piece.
 #pragma once
+#include <bit>
+
 #include "board/position.h"
 #include "eval/mobility_tables.h"
+#include "eval/piece_attacks.h"
 #include "eval/square_tables.h"
 
-inline constexpr int DIAGONAL_STEPS[4] = {17, -17, 15, -15};
-inline constexpr int LINE_STEPS[4] = {16, -16, 1, -1};
-inline constexpr int QUEEN_STEPS[8] = {17, -17, 15, -15, 16, -16, 1, -1};
-inline constexpr int KNIGHT_JUMPS[8] = {14, -14, 18, -18, 31, -31, 33, -33};
-
-// Walks each ray over empty squares and onto the first enemy piece (the king
-// included); an own piece or the board edge ends a ray uncounted. Returns the
-// weight of the squares plus the count table at their number.
-template <int N, int M>
-inline int slideMobility(int s, int colour, const int (&steps)[N], const i32 (&countTable)[M]) {
-    const int enemy = colour ^ 1;
-    const u8* board = pos.board + BOARD_OFFSET;
-    int weight = 0;
-    int count = 0;
-    for (int step : steps) {
-        int t = s + step;
-        u8 c;
-        while ((c = board[t]) == EMPTY) {
-            ++count;
-            weight += MOBILITY_SQUARE[t];
-            t += step;
-        }
-        if ((c >> 3) == enemy) {
-            ++count;
-            weight += MOBILITY_SQUARE[t];
-        }
+// The square weights take only the values 0, 2 and 4: a square of weight 4 lies
+// in both masks below, one of weight 2 in the first only.
+struct MobilityMasks {
+    u64 two;   // weight 2 or more
+    u64 four;  // weight 4
+};
+constexpr MobilityMasks makeMobilityMasks() {
+    MobilityMasks m{};
+    for (int s = 0; s < 128; ++s) {
+        if (!isValidSquare(s)) continue;
+        if (MOBILITY_SQUARE[s] >= 2) m.two |= u64{1} << sq64(s);
+        if (MOBILITY_SQUARE[s] >= 4) m.four |= u64{1} << sq64(s);
     }
-    return weight + countTable[count];
+    return m;
+}
+inline constexpr MobilityMasks MOBILITY_MASKS = makeMobilityMasks();
+constexpr bool mobilityWeightsFitMasks() {
+    for (int s = 0; s < 128; ++s) {
+        if (!isValidSquare(s)) continue;
+        const u64 b = u64{1} << sq64(s);
+        const int w = ((MOBILITY_MASKS.two & b) ? 2 : 0) + ((MOBILITY_MASKS.four & b) ? 2 : 0);
+        if (w != MOBILITY_SQUARE[s]) return false;
+    }
+    return true;
+}
+static_assert(mobilityWeightsFitMasks(), "mobility weights other than 0, 2 and 4 need another mask");
+
+// The term of one piece that reaches the squares of `reached`.
+template <int M>
+[[gnu::always_inline]] inline int mobilityTerm(u64 reached, const i32 (&countTable)[M]) {
+    return 2 * (std::popcount(reached & MOBILITY_MASKS.two) + std::popcount(reached & MOBILITY_MASKS.four)) +
+           countTable[std::popcount(reached)];
 }
 
-inline int queenMobility(int s, int colour) { return slideMobility(s, colour, QUEEN_STEPS, QUEEN_MOBILITY); }
-inline int rookMobility(int s, int colour) { return slideMobility(s, colour, LINE_STEPS, ROOK_MOBILITY); }
+[[gnu::always_inline]] inline u64 allOccupied() { return pos.occupied[WHITE] | pos.occupied[BLACK]; }
+
+// The terms of single pieces, on 0x88 squares.
+inline int queenMobility(int s, int colour) {
+    const u64 occ = allOccupied();
+    const int b = sq64(s);
+    return mobilityTerm((rookAttacks(occ, b) | bishopAttacks(occ, b)) & ~pos.occupied[colour],
+                        QUEEN_MOBILITY);
+}
+inline int rookMobility(int s, int colour) {
+    return mobilityTerm(rookAttacks(allOccupied(), sq64(s)) & ~pos.occupied[colour], ROOK_MOBILITY);
+}
 inline int bishopMobility(int s, int colour) {
-    return slideMobility(s, colour, DIAGONAL_STEPS, BISHOP_MOBILITY);
+    return mobilityTerm(bishopAttacks(allOccupied(), sq64(s)) & ~pos.occupied[colour], BISHOP_MOBILITY);
+}
+inline int knightMobility(int s, int colour) {
+    return mobilityTerm(knightAttacks(sq64(s)) & ~pos.occupied[colour], KNIGHT_MOBILITY);
 }
 
-// Every jump target on the board that holds no own piece.
-inline int knightMobility(int s, int colour) {
-    int count = 0;
-    int weight = 0;
-    for (int jump : KNIGHT_JUMPS) {
-        const int t = s + jump;
-        if (isValidSquare(t) && (pos.board[BOARD_OFFSET + t] >> 3) != colour) {
-            ++count;
-            weight += MOBILITY_SQUARE[t];
-        }
-    }
-    return weight + KNIGHT_MOBILITY[count];
-}
+// White's mobility terms less Black's, over all queens, rooks, bishops and
+// knights. Compiled twice, with and without the processor's population count,
+// and chosen once at start-up by what the processor has.
+int mobilityBalance();

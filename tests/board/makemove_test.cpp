@@ -29,12 +29,13 @@ void expectConsistent() {
     EXPECT_EQ(pos.hashKey, computeHashKey());
     EXPECT_EQ(pos.pawnKey, computePawnKey());
     int pawns = 0, pieceSum = 0, pawnMat[2] = {}, pieceMat[2] = {}, pieceCnt[2] = {}, codes[16] = {};
-    u64 bits[2] = {};
+    u64 bits[2] = {}, occupied[2] = {};
     std::vector<std::set<int>> onBoard(16);
     for (int s = 0; s < 120; ++s) {
         if (!isValidSquare(s) || cell(s) == EMPTY) continue;
         const int code = cell(s), c = code >> 3;
         onBoard[code].insert(s);
+        occupied[c] |= u64{1} << sq64(s);
         if ((code & 7) == PAWN) {
             ++pawns;
             pawnMat[c] += 100;
@@ -55,6 +56,7 @@ void expectConsistent() {
         EXPECT_EQ(pos.pieceMaterial[c], pieceMat[c]);
         EXPECT_EQ(pos.pieceCount[c], pieceCnt[c]);
         EXPECT_EQ(pos.pawnBits[c], bits[c]);
+        EXPECT_EQ(pos.occupied[c], occupied[c]);
     }
     for (int code = 0; code < 16; ++code) EXPECT_EQ(pos.codeCount[code], codes[code]) << code;
     EXPECT_EQ(pos.xside, pos.side ^ 1);
@@ -82,6 +84,7 @@ void expectSameExceptListOrder(const Position& a, const std::vector<std::set<int
     EXPECT_EQ(std::memcmp(a.pieceCount, pos.pieceCount, sizeof a.pieceCount), 0);
     EXPECT_EQ(std::memcmp(a.codeCount, pos.codeCount, sizeof a.codeCount), 0);
     EXPECT_EQ(std::memcmp(a.pawnBits, pos.pawnBits, sizeof a.pawnBits), 0);
+    EXPECT_EQ(std::memcmp(a.occupied, pos.occupied, sizeof a.occupied), 0);
 }
 
 u32 find(const char* text) {

@@ -1,0 +1,82 @@
+// Squares a knight or a slider reaches, as 64-bit sets (bit rank * 8 + file),
+// from the occupancy of the board. Sliders use one subtraction per line: the
+// borrow of (line occupancy - slider bit) runs up to the first blocker, and the
+// same on the byte-swapped board runs the other way. A rank holds its line in
+// one byte, so ranks read an 8 x 64 table instead.
+#pragma once
+#include "board/types.h"
+
+struct PieceAttackTables {
+    u64 knight[64];
+    u64 file[64];      // the file of the square, the square itself left out
+    u64 diagonal[64];  // a1-h8 direction
+    u64 anti[64];      // h1-a8 direction
+    u8 rank[8][64];    // [file][the six inner cells of the rank] -> files reached
+};
+
+constexpr PieceAttackTables makePieceAttackTables() {
+    PieceAttackTables t{};
+    constexpr int JUMPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    for (int s = 0; s < 64; ++s) {
+        const int f = s & 7;
+        const int r = s >> 3;
+        for (const auto& j : JUMPS) {
+            const int ff = f + j[0];
+            const int rr = r + j[1];
+            if (ff >= 0 && ff < 8 && rr >= 0 && rr < 8) t.knight[s] |= u64{1} << (rr * 8 + ff);
+        }
+        for (int q = 0; q < 64; ++q) {
+            if (q == s) continue;
+            const int qf = q & 7;
+            const int qr = q >> 3;
+            if (qf == f) t.file[s] |= u64{1} << q;
+            if (qf - f == qr - r) t.diagonal[s] |= u64{1} << q;
+            if (qf - f == r - qr) t.anti[s] |= u64{1} << q;
+        }
+    }
+    for (int f = 0; f < 8; ++f)
+        for (int inner = 0; inner < 64; ++inner) {
+            const int occ = inner << 1;
+            int reached = 0;
+            for (int g = f + 1; g < 8; ++g) {
+                reached |= 1 << g;
+                if (occ & (1 << g)) break;
+            }
+            for (int g = f - 1; g >= 0; --g) {
+                reached |= 1 << g;
+                if (occ & (1 << g)) break;
+            }
+            t.rank[f][inner] = static_cast<u8>(reached);
+        }
+    return t;
+}
+inline constexpr PieceAttackTables PIECE_ATTACKS = makePieceAttackTables();
+
+// Squares of a line (mask without the slider's own square) that a slider on
+// bit `b` reaches over `occupied`, its first blocker each way included.
+[[gnu::always_inline]] inline u64 lineAttacks(u64 occupied, u64 b, u64 mask) {
+    u64 forward = occupied & mask;
+    u64 reverse = __builtin_bswap64(forward);
+    forward -= b;
+    reverse -= __builtin_bswap64(b);
+    forward ^= __builtin_bswap64(reverse);
+    return forward & mask;
+}
+
+[[gnu::always_inline]] inline u64 rankAttacks(u64 occupied, int s) {
+    const int shift = s & 56;
+    const int inner = static_cast<int>(occupied >> (shift + 1)) & 63;
+    return u64{PIECE_ATTACKS.rank[s & 7][inner]} << shift;
+}
+
+[[gnu::always_inline]] inline u64 bishopAttacks(u64 occupied, int s) {
+    const u64 b = u64{1} << s;
+    return lineAttacks(occupied, b, PIECE_ATTACKS.diagonal[s]) |
+           lineAttacks(occupied, b, PIECE_ATTACKS.anti[s]);
+}
+
+[[gnu::always_inline]] inline u64 rookAttacks(u64 occupied, int s) {
+    return lineAttacks(occupied, u64{1} << s, PIECE_ATTACKS.file[s]) | rankAttacks(occupied, s);
+}
+
+[[gnu::always_inline]] inline u64 knightAttacks(int s) { return PIECE_ATTACKS.knight[s]; }
