@@ -89,13 +89,16 @@ void scoreCaptures(ScoredMove* list, int count) {
 }
 
 void pickNextMove(ScoredMove* list, int count, int index) {
+    // The highest score, the earliest entry among equals, from -30000 at `index`;
+    // selects instead of branches (which way each comparison goes is close to a
+    // coin toss).
     int best = index;
     int bestScore = -30000;
     for (int i = index; i < count; ++i) {
-        if (list[i].score > bestScore) {
-            bestScore = list[i].score;
-            best = i;
-        }
+        const int score = list[i].score;
+        const bool better = score > bestScore;
+        bestScore = better ? score : bestScore;
+        best = better ? i : best;
     }
     const ScoredMove t = list[index];
     list[index] = list[best];
