@@ -3,10 +3,10 @@
 #include <bit>
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/aligned_block.h"
 #include "eval/pawns.h"
 #include "eval/table_block.h"
-#include "frontend/settings.h"
 
 PawnHashEntry* pawnTable = nullptr;
 
@@ -24,7 +24,7 @@ bool pawnHashAllocate(int megabytes) {
         settings.pawnHashMask = 0;
         return false;
     }
-    const i64 bytes = static_cast<i64>(got.megabytes) << 20;
+    const i64 bytes = got.megabytes * MB;
     settings.pawnHashBytes = bytes;
     settings.pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
     pawnHashClear();

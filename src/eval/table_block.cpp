@@ -1,13 +1,13 @@
 #include "eval/table_block.h"
 
-namespace {
+#include "board/settings.h"
 
-constexpr std::size_t MB = std::size_t{1} << 20;
+namespace {
 
 // The largest of wantMb, wantMb / 2, ... down to minMb that can be had.
 TableBlock largestBlock(int wantMb, int minMb, const BlockMemory& memory) {
     for (int mb = wantMb; mb >= minMb && mb > 0; mb /= 2) {
-        void* block = memory.take(static_cast<std::size_t>(mb) * MB);
+        void* block = memory.take(static_cast<std::size_t>(mb * MB));
         if (block != nullptr) return {block, mb, false};
     }
     return {nullptr, 0, false};

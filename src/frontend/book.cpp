@@ -9,9 +9,9 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "frontend/book_keys.h"
 #include "frontend/file_read.h"
-#include "frontend/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 

@@ -1,4 +1,5 @@
-// EPD test-suite runner and the perft-file runner.
+// The EPD test-suite runner: each position searched, the move played scored
+// against its graded list.
 #pragma once
 #include <cstdio>
 
@@ -9,9 +10,3 @@ constexpr int EPD_DEFAULT_SECONDS = 10;
 constexpr int EPD_FULL_MARK = 10;
 
 void epdRun(std::FILE* file, int seconds);
-bool epdTest(const char* fileName);
-// Points of the graded list entry that matches the first move played since
-// the position was set up (history[0]), or 0.
-int epdScoreMove(const char* list);
-// The same for a given move and the piece code that made it.
-int epdScoreMoveFor(const char* list, u32 move, int moved);

@@ -1,10 +1,13 @@
 // Scoring a played move against the graded SAN list of an EPD "c0" comment,
 // e.g. "Nf3=10, Ng5=3".
+#include "frontend/epd_score.h"
+
 #include <climits>
 #include <cstring>
 
 #include "board/position.h"
-#include "frontend/epd.h"
+#include "board/text.h"
+#include "frontend/number.h"
 #include "moves/move.h"
 
 namespace {
@@ -13,7 +16,6 @@ namespace {
 constexpr int ENTRY_TEXT_MAX = 8;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isEntryChar(char c) { return isLetter(c) || isDigit(c) || c == '-'; }
 
 int pieceKindOfLetter(char c) {
@@ -71,11 +73,6 @@ SanEntry readEntry(const char* text, int length) {
     return e;
 }
 
-bool startsWith(const char* text, int length, const char* prefix) {
-    const int n = static_cast<int>(std::strlen(prefix));
-    return length >= n && std::strncmp(text, prefix, n) == 0;
-}
-
 bool entryMatches(const char* text, int length, u32 move, int moved) {
     const SanEntry e = readEntry(text, length);
     const int from = moveFrom(move);
@@ -104,14 +101,15 @@ bool entryMatches(const char* text, int length, u32 move, int moved) {
     if (bySquares) return true;
 
     const bool kingFromE = movedKind == KING && fileOf(from) == 4;
-    if (startsWith(text, length, "O-O-O")) return kingFromE && fileOf(to) == 2;
-    if (startsWith(text, length, "O-O")) return kingFromE && fileOf(to) == 6;
+    const std::string_view entry(text, static_cast<std::size_t>(length));
+    if (startsWith(entry, "O-O-O")) return kingFromE && fileOf(to) == 2;
+    if (startsWith(entry, "O-O")) return kingFromE && fileOf(to) == 6;
     return false;
 }
 
 }  // namespace
 
-int epdScoreMoveFor(const char* list, u32 move, int moved) {
+int epdScoreMoveFor(const char* list, Move move, int moved) {
     const char* p = list;
     if (*p == '"') ++p;
     int score = 0;

@@ -22,11 +22,6 @@ bool readCount(const char* text, i32& out);
 // index on, or the empty text when the line is shorter.
 const char* argumentAt(const char* line, int index);
 
-// Writes v / 100 with two decimals ("-1.05", "0.00") into buffer, which holds
-// at least 16 bytes: the text "%.2f" gives for v * 0.01, made from the integer
-// so that every build writes the same bytes.
-void formatCentipawns(int v, char* buffer);
-
 // Saturating conversion of a 64-bit value to int32.
 constexpr i32 saturate32(i64 v) {
     return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<i32>(v));

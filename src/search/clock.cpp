@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/engine.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
+#include "board/text.h"
+#include "search/search_hooks.h"
 #include "search/search_state.h"
 
 bool inputPollOff = false;
@@ -22,10 +23,6 @@ bool inputWaiting() {
     FD_SET(0, &readable);
     timeval zero{0, 0};
     return select(1, &readable, nullptr, nullptr, &zero) > 0;
-}
-
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
 }
 
 }  // namespace
@@ -51,7 +48,7 @@ bool obeySearchLine() {
     char line[POLL_LINE_SIZE];
     if (std::fgets(line, sizeof line, stdin) == nullptr) std::strcpy(line, "quit\n");
     if (settings.uciMode != 1) return false;
-    if (startsWith(line, "quit")) engineQuit();
+    if (startsWith(line, "quit")) quitFromSearch();
     if (startsWith(line, "stop")) {
         ss.stop = true;
         return true;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "moves/notation.h"
 
 int reportMoveText(u32 move, char* buffer) {

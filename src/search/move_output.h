@@ -4,6 +4,6 @@
 #include "board/types.h"
 
 // Writes the move's text for the current mode, NUL-terminated; returns its length.
-int reportMoveText(u32 move, char* buffer);
+int reportMoveText(Move move, char* buffer);
 // Prints the move's text for the current mode followed by one space.
-void printMove(u32 move);
+void printMove(Move move);

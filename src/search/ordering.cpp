@@ -1,6 +1,7 @@
 #include "search/ordering.h"
 
 #include "board/position.h"
+#include "search/exchange.h"
 #include "search/search_state.h"
 
 namespace {

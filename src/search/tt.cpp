@@ -1,9 +1,9 @@
 #include "search/tt.h"
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/aligned_block.h"
 #include "eval/table_block.h"
-#include "frontend/settings.h"
 #include "search/search_state.h"
 
 static_assert(sizeof(TTEntry) == 16, "a bucket of four entries must fill one 64-byte line");
@@ -12,8 +12,6 @@ TTEntry* ttTable = nullptr;
 int ttGeneration = 1;
 
 namespace {
-
-constexpr i64 MB = 1048576;
 
 // The largest power of two at or below n (n >= 1).
 int powerOfTwoBelow(int n) {

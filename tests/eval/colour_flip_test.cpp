@@ -25,11 +25,7 @@ namespace {
 
 class ColourFlip : public EvalTest {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
 };
 
 std::string fenOfPosition() {

@@ -1,10 +1,11 @@
+#include "frontend/epd_score.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "board/position.h"
-#include "frontend/epd.h"
 #include "moves/move.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
-#include "frontend/settings.h"
+#include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
-#include "search/legal_move.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -28,9 +28,7 @@ protected:
     static void SetUpTestSuite() {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
         std::setvbuf(stdin, nullptr, _IONBF, 0);
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
+        ensureAttackTables();
     }
     // Standard input is an open, empty pipe during each test, so a search that polls
     // finds no line (and no end of input, which would end a UCI search); tests write
