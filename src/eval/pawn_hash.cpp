@@ -4,7 +4,6 @@
 
 #include "board/position.h"
 #include "board/settings.h"
-#include "eval/aligned_block.h"
 #include "eval/pawns.h"
 #include "eval/table_block.h"
 
@@ -13,7 +12,7 @@ PawnHashEntry* pawnTable = nullptr;
 bool pawnHashAllocate(int megabytes) {
     if (megabytes < PAWN_HASH_MIN_MB) megabytes = PAWN_HASH_MIN_MB;
     if (megabytes > PAWN_HASH_MAX_MB) megabytes = PAWN_HASH_MAX_MB;
-    const int heldMb = pawnTable != nullptr ? static_cast<int>(settings.pawnHashBytes >> 20) : 0;
+    const int heldMb = pawnTable != nullptr ? static_cast<int>(settings.pawnHashBytes / MB) : 0;
     const TableBlock got = replaceTableBlock(
         pawnTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))),
         PAWN_HASH_MIN_MB);

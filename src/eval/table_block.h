@@ -1,10 +1,13 @@
-// Sizing a hash table's block: the table gets the largest power-of-two size up
-// to the one asked for that memory allows, and a size that can't be had never
-// leaves it smaller than it was when its old size can still be had.
+// The hash tables' memory: 64-byte aligned blocks, and the sizing of a table's
+// block. The table gets the largest power-of-two size up to the one asked for
+// that memory allows, and a size that can't be had never leaves it smaller than
+// it was when its old size can still be had.
 #pragma once
 #include <cstddef>
 
-#include "eval/aligned_block.h"
+void* alignedAlloc(std::size_t bytes);
+void alignedRelease(void* block);
+void alignedZero(void* block, std::size_t bytes);
 
 // Where blocks come from; the tables use the 64-byte aligned blocks.
 struct BlockMemory {

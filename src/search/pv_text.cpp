@@ -3,7 +3,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/legal_move.h"
-#include "search/move_output.h"
+#include "search/report_format.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 

@@ -9,7 +9,6 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
-#include "search/move_output.h"
 #include "search/ordering.h"
 #include "search/pv_text.h"
 #include "search/pvs.h"

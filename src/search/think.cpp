@@ -9,7 +9,6 @@
 #include "board/settings.h"
 #include "moves/legal_move.h"
 #include "search/clock.h"
-#include "search/move_output.h"
 #include "search/report_format.h"
 #include "search/root.h"
 #include "search/search_hooks.h"

@@ -1,8 +1,9 @@
 #include "search/tt.h"
 
+#include <bit>
+
 #include "board/position.h"
 #include "board/settings.h"
-#include "eval/aligned_block.h"
 #include "eval/table_block.h"
 #include "search/search_state.h"
 
@@ -12,13 +13,6 @@ TTEntry* ttTable = nullptr;
 int ttGeneration = 1;
 
 namespace {
-
-// The largest power of two at or below n (n >= 1).
-int powerOfTwoBelow(int n) {
-    int p = 1;
-    while (p <= n / 2) p *= 2;
-    return p;
-}
 
 inline TTEntry* bucketOf(u64 key) {
     return ttTable + static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask));
@@ -31,7 +25,8 @@ bool ttAllocate(int megabytes) {
     if (megabytes > TT_MAX_MB) megabytes = TT_MAX_MB;
     // Only power-of-two sizes let the mask reach every bucket.
     const int heldMb = ttTable != nullptr ? static_cast<int>(settings.hashBytes / MB) : 0;
-    const TableBlock got = replaceTableBlock(ttTable, heldMb, powerOfTwoBelow(megabytes), TT_MIN_MB);
+    const TableBlock got = replaceTableBlock(
+        ttTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))), TT_MIN_MB);
     if (got.kept) return false;  // the old table stays as it was
     ttTable = static_cast<TTEntry*>(got.block);
     if (ttTable == nullptr) {
