@@ -287,7 +287,7 @@ void consoleLine(const char* line) {
     if (consoleCommand(line)) return;
 
     // A coordinate move as it stands, else a move in algebraic notation.
-    u32 move = 0;
+    Move move = 0;
     const bool written =
         textToMove(line, move) || readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match;
     if (!written && !looksLikeMove(line)) {

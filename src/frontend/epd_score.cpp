@@ -73,7 +73,7 @@ SanEntry readEntry(const char* text, int length) {
     return e;
 }
 
-bool entryMatches(const char* text, int length, u32 move, int moved) {
+bool entryMatches(const char* text, int length, Move move, int moved) {
     const SanEntry e = readEntry(text, length);
     const int from = moveFrom(move);
     const int to = moveTo(move);

@@ -41,7 +41,7 @@ inline ScoredMove* put(ScoredMove* out, int from, int to, u32 flags = 0) {
 
 // Queen, rook, bishop and knight promotions, in that order (as addPromotions).
 inline ScoredMove* putPromotions(ScoredMove* out, int from, int to, u32 flags, u32 base) {
-    const u32 word = makeMoveWord(from, to, flags);
+    const Move word = makeMoveWord(from, to, flags);
     out[0] = {word | (base + QUEEN) << 24, 0};
     out[1] = {word | (base + ROOK) << 24, 0};
     out[2] = {word | (base + BISHOP) << 24, 0};
@@ -176,7 +176,7 @@ int generateCaptures(ScoredMove* list) {
     return pos.side == WHITE ? generate<true, WHITE>(list) : generate<true, BLACK>(list);
 }
 
-bool isLegalAfter(int from, int to, int kingSq, int byColour) {
+bool isLegalAfter(Square from, Square to, Square kingSq, int byColour) {
     const u8 mover = cell(from);
     const u8 captured = cell(to);
     bool attacked;

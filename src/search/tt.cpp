@@ -48,7 +48,7 @@ void ttFree() {
 
 void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(settings.hashBytes)); }
 
-void ttStore(int depth, int score, int bound, u32 move) {
+void ttStore(int depth, int score, int bound, Move move) {
     if (ttTable == nullptr) return;
     const u64 key = pos.hashKey;
     TTEntry* bucket = bucketOf(key);
@@ -92,7 +92,7 @@ const TTEntry* ttFind() {
     return nullptr;
 }
 
-u32 ttBestMove() {
+Move ttBestMove() {
     const TTEntry* e = ttFind();
     return e != nullptr ? e->move : 0;
 }
