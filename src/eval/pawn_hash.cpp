@@ -1,7 +1,5 @@
 #include "eval/pawn_hash.h"
 
-#include <bit>
-
 #include "board/position.h"
 #include "board/settings.h"
 #include "eval/pawns.h"
@@ -10,12 +8,8 @@
 PawnHashEntry* pawnTable = nullptr;
 
 bool pawnHashAllocate(int megabytes) {
-    if (megabytes < PAWN_HASH_MIN_MB) megabytes = PAWN_HASH_MIN_MB;
-    if (megabytes > PAWN_HASH_MAX_MB) megabytes = PAWN_HASH_MAX_MB;
-    const int heldMb = pawnTable != nullptr ? static_cast<int>(settings.pawnHashBytes / MB) : 0;
-    const TableBlock got = replaceTableBlock(
-        pawnTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))),
-        PAWN_HASH_MIN_MB);
+    const TableBlock got =
+        resizeTableBlock(pawnTable, settings.pawnHashBytes, megabytes, PAWN_HASH_MIN_MB, PAWN_HASH_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
     pawnTable = static_cast<PawnHashEntry*>(got.block);
     if (pawnTable == nullptr) {

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -90,4 +92,10 @@ TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb, cons
     memory.release(beside.block);
     memory.release(held);
     return largestBlock(wantMb, minMb, memory);
+}
+
+TableBlock resizeTableBlock(void* held, i64 heldBytes, int megabytes, int minMb, int maxMb) {
+    const unsigned clamped = static_cast<unsigned>(std::clamp(megabytes, minMb, maxMb));
+    const int heldMb = held != nullptr ? static_cast<int>(heldBytes / MB) : 0;
+    return replaceTableBlock(held, heldMb, static_cast<int>(std::bit_floor(clamped)), minMb);
 }

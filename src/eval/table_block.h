@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 
+#include "board/types.h"
+
 void* alignedAlloc(std::size_t bytes);
 void alignedRelease(void* block);
 void alignedZero(void* block, std::size_t bytes);
@@ -33,3 +35,8 @@ struct TableBlock {
 // (kept) when nothing changed.
 TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb,
                              const BlockMemory& memory = ALIGNED_MEMORY);
+
+// A table's resize request: megabytes clamped to minMb..maxMb and rounded down to
+// a power of two (only those sizes let an index mask reach every entry), then
+// replaceTableBlock of the table's block held (null for none) of heldBytes bytes.
+TableBlock resizeTableBlock(void* held, i64 heldBytes, int megabytes, int minMb, int maxMb);

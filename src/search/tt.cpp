@@ -1,7 +1,5 @@
 #include "search/tt.h"
 
-#include <bit>
-
 #include "board/position.h"
 #include "board/settings.h"
 #include "eval/table_block.h"
@@ -21,12 +19,7 @@ inline TTEntry* bucketOf(u64 key) {
 }  // namespace
 
 bool ttAllocate(int megabytes) {
-    if (megabytes < TT_MIN_MB) megabytes = TT_MIN_MB;
-    if (megabytes > TT_MAX_MB) megabytes = TT_MAX_MB;
-    // Only power-of-two sizes let the mask reach every bucket.
-    const int heldMb = ttTable != nullptr ? static_cast<int>(settings.hashBytes / MB) : 0;
-    const TableBlock got = replaceTableBlock(
-        ttTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))), TT_MIN_MB);
+    const TableBlock got = resizeTableBlock(ttTable, settings.hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
     ttTable = static_cast<TTEntry*>(got.block);
     if (ttTable == nullptr) {
