@@ -6,13 +6,12 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "frontend/book.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
+#include "moves/legal_move.h"
 #include "search/clock.h"
-#include "search/legal_move.h"
-#include "search/move_output.h"
 #include "search/report_format.h"
 #include "search/root.h"
+#include "search/search_hooks.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -145,7 +144,7 @@ void think() {
 
     if (settings.bookEnabled) {
         u32 m = 0;
-        if (bookProbe(m)) {
+        if (probeBookMove(m)) {
             if (uci) {
                 if (makeMove(m)) {
                     unmakeMove();

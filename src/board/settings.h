@@ -1,6 +1,12 @@
-// EngineSettings: what the front end tells the search.
+// EngineSettings: what the front end tells the search, how large the hash tables
+// are and whether the book is used. One record for the process; its start values
+// live with the front end (frontend/settings.cpp), and so do the commands that
+// change them. It sits in the lowest layer so that every layer can read it.
 #pragma once
 #include "board/types.h"
+
+// The hash tables are sized in MB of 1048576 bytes.
+inline constexpr i64 MB = 1048576;
 
 struct EngineSettings {
     i32 uciMode;
@@ -24,6 +30,3 @@ struct EngineSettings {
 };
 
 extern EngineSettings settings;
-
-inline constexpr const char* ENGINE_NAME = "Quolm";
-inline constexpr const char* ENGINE_VERSION = "0.2.1 QZ";
