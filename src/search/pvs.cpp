@@ -102,6 +102,30 @@ inline int nullMoveReduction(int depth) {
     return material > NULL_MOVE_DEEP_MATERIAL ? NULL_MOVE_DEEP_REDUCTION : NULL_MOVE_REDUCTION;
 }
 
+// Step 8: the null move. If passing the move still fails high, a real move would
+// too. Never two in a row (the null-move search passes nullAllowed false), never in a
+// position too shallow for the reduction or prone to zugzwang, and no verification
+// search. True when it decides the node: it failed high (score is its result) or the
+// search was stopped (score 0). A null move that gets mated reveals a mate threat.
+inline bool nullMoveDecides(int beta, int depth, int& score, bool& mateThreat) {
+    const int r = nullMoveReduction(depth);
+    if (depth <= r || nullMoveUnsafe()) return false;
+    NullUndo undo;
+    makeNullMove(undo);
+    const int s = -searchNode(-beta, -beta + 1, depth - r - ONE_PLY, false, false);
+    unmakeNullMove(undo);
+    if (ss.stop) {
+        score = 0;
+        return true;
+    }
+    if (s >= beta) {
+        score = s;
+        return true;
+    }
+    if (s < -MATE_BOUND) mateThreat = true;
+    return false;
+}
+
 // Step 9: internal iterative deepening. A PV node with no move to try first finds
 // one with a shallower search of its own: the move that search leaves at the head
 // of this ply's line. When that search fails low its line says nothing, so it is
@@ -130,6 +154,26 @@ inline int futilityMargin(int depth) {
     return 0;
 }
 
+struct Futility {
+    bool on;
+    int base;  // material balance plus margin: a pruned move's gain cannot lift it above alpha
+};
+
+// Step 10: razoring and futility, for a quiet zero-window node near the horizon.
+// Three plies out, a side too far behind alpha on material is searched as if two
+// plies were left (the caller's depth changes: it is the depth searched and stored
+// from here on). At two plies and at one, a side behind alpha by more than the
+// margin gets futility pruning in the move loop.
+inline Futility razorAndFutility(int alpha, int& depth) {
+    const int m = materialBalance(pos.side);
+    if (depth == RAZOR_DEPTH && alpha >= m + RAZOR_MARGIN &&
+        pos.pieceCount[pos.xside] >= RAZOR_MIN_OPPONENT_PIECES)
+        depth = RAZOR_TO_DEPTH;
+    const int margin = futilityMargin(depth);
+    if (margin != 0 && alpha >= m + margin) return {true, m + margin};
+    return {false, 0};
+}
+
 }  // namespace
 
 int searchLaterMove(u32 move, MoveClass mc, int checkExt, int alpha, int beta, int depth, bool late) {
@@ -153,7 +197,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     const int ply = pos.ply;
     // 1. Set before any early return, so a parent never copies a stale line from this row.
     ss.pvLength[ply] = ply;
-    const bool pvNode = beta - alpha > 1;
+    const bool pvNode = beta - alpha > 1;  // taken from the window before the table narrows it
 
     // 2. Mate distance, draws and the end of the per-ply tables.
     int early;
@@ -181,52 +225,25 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         n = generateEvasions(list);
         g = n == 1 ? SINGLE_REPLY_EXTENSION : CHECK_EXTENSION;
     } else {
-        // 8. Null move: if passing the move still fails high, so would a real move.
-        // Never two in a row, never where zugzwang is likely. There is no verification
-        // search. A null move that gets mated shows a threat: it keeps this node's
-        // moves from futility pruning and late-move reductions.
-        if (nullAllowed) {
-            const int r = nullMoveReduction(depth);
-            if (depth > r && !nullMoveUnsafe()) {
-                NullUndo undo;
-                makeNullMove(undo);
-                const int s = -searchNode(-beta, -beta + 1, depth - r - ONE_PLY, false, false);
-                unmakeNullMove(undo);
-                if (ss.stop) return 0;
-                if (s >= beta) return s;
-                if (s < -MATE_BOUND) mateThreat = true;
-            }
-        }
+        // 8. The null move; a mate threat it shows keeps this node's moves from
+        // futility pruning and late-move reductions.
+        if (nullAllowed && nullMoveDecides(beta, depth, early, mateThreat)) return early;
         n = generateMoves(list);
     }
 
-    // On the leftmost path the previous iteration's line goes first.
+    // 9. The move to try first: on the leftmost path the previous iteration's line;
+    // a PV node that still has none finds one by internal iterative deepening.
     if (followPv && ss.pv[0][ply] != 0) hashMove = ss.pv[0][ply];
-
-    // 9. Internal iterative deepening for a PV node that still has no move to try first.
     if (hashMove == 0 && pvNode && depth >= IID_MIN_DEPTH) {
         hashMove = iterativeDeepeningMove(alpha, beta, depth, ply);
         if (ss.stop) return 0;
     }
 
-    // 10. Razoring and futility, for a quiet zero-window node far behind alpha on material.
-    // Three plies out, a side far enough behind is searched as if two plies were left.
-    // At two plies and at one, moves whose gain cannot make up the balance plus the
-    // margin are pruned in the move loop. The depth stored and passed on below is the
-    // depth after razoring.
-    bool futility = false;
-    int futilityBase = 0;
-    if (!pvNode && !inCheck && !mateThreat && !isMateWindow(alpha, beta)) {
-        const int m = materialBalance(pos.side);
-        if (depth == RAZOR_DEPTH && alpha >= m + RAZOR_MARGIN &&
-            pos.pieceCount[pos.xside] >= RAZOR_MIN_OPPONENT_PIECES)
-            depth = RAZOR_TO_DEPTH;
-        const int margin = futilityMargin(depth);
-        if (margin != 0 && alpha >= m + margin) {
-            futility = true;
-            futilityBase = m + margin;
-        }
-    }
+    // 10. Razoring and futility pruning (not in PV nodes, in check, under a mate
+    // threat, or in a window among mate scores).
+    Futility futility{false, 0};
+    if (!pvNode && !inCheck && !mateThreat && !isMateWindow(alpha, beta))
+        futility = razorAndFutility(alpha, depth);
 
     // 11. Order: the hash move first, then captures, killers and history.
     scoreMoves(list, n, hashMove);
@@ -246,7 +263,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
         // 12a. Futility pruning: a quiet, unextended move that cannot lift the
         // material balance over alpha (the hash move and captures included).
-        if (futility && mc.quiet && mc.ext == 0 && moveGain(mv) + futilityBase <= alpha) {
+        if (futility.on && mc.quiet && mc.ext == 0 && moveGain(mv) + futility.base <= alpha) {
             unmakeMove();
             ++tried;
             continue;
@@ -254,7 +271,8 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
         // 12b. The first move gets the full window and follows the PV; the others
         // a null window. Below the root, reductions start with the sixth legal move,
-        // and not at all under a mate threat, whose refutation may be any quiet move.
+        // and none are made under a mate threat, where the quiet move that parries it
+        // may come late in the order.
         int s;
         if (tried == 0)
             s = -searchNode(-beta, -alpha, depth + g + mc.ext - ONE_PLY, true, followPv);
