@@ -86,8 +86,8 @@ int rootSearch(int alpha, int beta, int depth) {
     const bool uci = settings.uciMode == 1;
     const bool print = !searchOutputOff;
 
-    // The root has no draw, table, null-move, futility or internal-deepening step:
-    // it searches every move and reports on them. In check every move is extended
+    // The root has no draw test, table cut-off, null move, futility pruning or
+    // internal deepening: it searches every move and reports on them. In check every move is extended
     // by a ply; a single reply gets no more than that here.
     const bool inCheck = sideToMoveInCheck();
     ScoredMove list[MAX_MOVES];
