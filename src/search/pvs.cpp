@@ -16,6 +16,9 @@
 
 namespace {
 
+// Half-moves without a capture or pawn move after which the game is drawn.
+constexpr int FIFTY_MOVE_DRAW = 100;
+
 // A pure pawn ending, or a side with nothing but its king: no null move there.
 inline bool nullMoveUnsafe() {
     if (pos.pieceMaterialSum == 0 && pos.pawnCount != 0) return true;
@@ -46,7 +49,7 @@ inline bool scoreWithoutSearch(int alpha, int ply, int& score) {
         return true;
     }
     if (ply > 0) {
-        if (pos.fifty >= 100) {
+        if (pos.fifty >= FIFTY_MOVE_DRAW) {
             score = sideToMoveInCheck() && firstLegalMove() == 0 ? ply - MATE_SCORE : 0;
             return true;
         }
