@@ -29,9 +29,7 @@ constexpr int POSITION_COUNT = sizeof(POSITIONS) / sizeof(POSITIONS[0]);
 void setUp(int index) {
     static bool ready = false;
     if (!ready) {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
+        ensureAttackTables();
         pawnHashAllocate(16);
         ready = true;
     }

@@ -8,8 +8,8 @@
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
-#include "frontend/settings.h"
 #include "moves/movegen.h"
 #include "search/bench.h"
 #include "search/clock.h"
@@ -24,9 +24,7 @@ namespace {
 void setUp() {
     static bool ready = false;
     if (ready) return;
-    initDistanceTable();
-    initDirectionTable();
-    initAttackTable();
+    ensureAttackTables();
     ttAllocate(32);
     pawnHashAllocate(16);
     settings.noTimeLimit = 1;

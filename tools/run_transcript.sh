@@ -12,15 +12,24 @@
 # It must finish within QUOLM_TRANSCRIPT_TIMEOUT seconds (default 60), exit with
 # status 0 and write nothing on standard error.
 #
-# Search output carries wall-clock values. Before comparing, exactly these are
-# normalised, in the actual and in the expected output alike:
-#   - in lines that start with "info": the number after "time " becomes T and
-#     the number after "nps " becomes N ("time 12" -> "time T", "nps 345" -> "nps N");
+# Search output carries wall-clock values and node counts. The node counts are
+# left out as well: what the search finds (depths, scores, principal variations,
+# moves) is pinned here, while how many nodes it took is pinned once, by the
+# bench signature (the search_bench transcript and the x86-64/i386 parity run).
+# Before comparing, exactly these are normalised, in the actual and in the
+# expected output alike:
+#   - in lines that start with "info": the number after "time " becomes T, the
+#     number after "nodes " becomes N and the number after "nps " becomes N
+#     ("time 12" -> "time T", "nodes 6789" -> "nodes N", "nps 345" -> "nps N");
+#   - a console line per new best move, "<depth> <nodes><pad> <score> <moves>",
+#     has its node count and padding replaced by "N" padded to the same width
+#     (11 characters, 10 before a negative score), so a line padded wrongly for
+#     its node count still differs;
 #   - a console speed line "   <n> Kn/s,  <x> sec" becomes "   SPEED";
 #   - a bench line "<n> nodes <m> nps" keeps n; m becomes N.
-# Everything else, including node counts, must match exactly. (A console search
-# that finishes in under a millisecond prints no speed line at all, so transcripts
-# should not rely on the speed line of very short searches.)
+# Everything else, including perft node counts, must match exactly. (A console
+# search that finishes in under a millisecond prints no speed line at all, so
+# transcripts should not rely on the speed line of very short searches.)
 #
 # On a mismatch a unified diff (expected, then actual, both normalised) is
 # printed, each of its text lines closed with "$" so that trailing spaces show,
@@ -60,7 +69,9 @@ trap 'rm -rf "$work"' EXIT
 
 normalise() {
   sed -E \
-    -e '/^info( |$)/{s/(^| )time -?[0-9]+/\1time T/g;s/(^| )nps [0-9]+/\1nps N/g;}' \
+    -e '/^info( |$)/{s/(^| )time -?[0-9]+/\1time T/g;s/(^| )nodes [0-9]+/\1nodes N/g;s/(^| )nps [0-9]+/\1nps N/g;}' \
+    -e 's/^([ 0-9][0-9]) [0-9][0-9 ]{10} ([0-9]+\.[0-9]{2} )/\1 N           \2/' \
+    -e 's/^([ 0-9][0-9]) [0-9][0-9 ]{9} (-[0-9]+\.[0-9]{2} )/\1 N          \2/' \
     -e 's/^   -?[0-9]+ Kn\/s,  -?[0-9]+\.[0-9]+ sec$/   SPEED/' \
     -e 's/^([0-9]+) nodes [0-9]+ nps$/\1 nodes N nps/'
 }

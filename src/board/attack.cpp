@@ -57,7 +57,7 @@ void ensureAttackTables() {
     initAttackTable();
 }
 
-bool isAttacked(int square, int byColour) { return squareAttacked(square, byColour); }
+bool isAttacked(Square square, int byColour) { return squareAttacked(square, byColour); }
 
 bool isInCheck(int colour) { return squareAttacked(kingSquare(colour), colour ^ 1); }
 

@@ -44,20 +44,20 @@ void initAttackTable();
 // check test may run before start-up has built them).
 void ensureAttackTables();
 
-bool isAttacked(int square, int byColour);
+bool isAttacked(Square square, int byColour);
 bool isInCheck(int colour);
 
 // The attack sequence shared by isAttacked, isInCheck and make's legality test:
 // pawns, then queens, rooks, bishops, knights and the king of the attacking colour.
 
 // True when the walk from `from` by `step` over empty cells reaches `target`.
-inline bool rayReaches(int from, int step, int target) {
+inline bool rayReaches(Square from, int step, Square target) {
     int t = from + step;
     while (t != target && cell(t) == EMPTY) t += step;
     return t == target;
 }
 
-inline bool slidersAttack(int code, int mask, int square) {
+inline bool slidersAttack(int code, int mask, Square square) {
     const AttackEntry* row = attackTable[square];
     for (int q = listFirst(code); q < 120; q = nodeNext(q)) {
         const AttackEntry e = row[q];
@@ -66,7 +66,7 @@ inline bool slidersAttack(int code, int mask, int square) {
     return false;
 }
 
-inline bool squareAttacked(int square, int by) {
+inline bool squareAttacked(Square square, int by) {
     const int base = by * 8;
     const int* row = PAWN_ATTACKER_OFFSET[by ^ 1];
     if (cell(square + row[0]) == base + PAWN || cell(square + row[1]) == base + PAWN) return true;

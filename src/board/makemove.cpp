@@ -1,14 +1,13 @@
-// Make and unmake of moves and null moves; playing moves that came from text.
+// Make and unmake of moves and null moves, and the undo stack kept short in a long game.
 #include "board/makemove.h"
 
 #include <cstring>
 
 #include "board/attack.h"
 #include "board/castle_moves.h"
+#include "board/move_word.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "moves/move.h"
-#include "moves/movegen.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ inline bool leavesKingSafe(int s, int p, int from, int flags, int inCheck) {
 
 }  // namespace
 
-bool makeMove(u32 m) {
+bool makeMove(Move m) {
     if (pos.histCount >= HISTORY_SIZE) return false;
     const int from = moveFrom(m);
     const int to = moveTo(m);
@@ -292,14 +291,4 @@ void compactHistory() {
     std::memmove(pos.history, pos.history + drop,
                  sizeof(UndoRecord) * static_cast<size_t>(pos.histCount - drop));
     pos.histCount -= drop;
-}
-
-bool playMoveIfLegal(u32 move) {
-    compactHistory();
-    ScoredMove list[MAX_MOVES];
-    const int count = generateMoves(list);
-    const u32 mask = 0xFF00FFFFu;  // from, to and promoted; the flags are ignored
-    for (int i = 0; i < count; ++i)
-        if ((list[i].move & mask) == (move & mask)) return makeMove(list[i].move);
-    return false;
 }

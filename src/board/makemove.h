@@ -1,4 +1,5 @@
-// Make and unmake of moves and null moves, and the legality filter for moves from text.
+// Make and unmake of moves and null moves: make is the legality filter of the
+// generated moves (moves/legal_move.h matches moves from text against them).
 #pragma once
 #include "board/position.h"
 #include "board/types.h"
@@ -13,14 +14,12 @@ struct NullUndo {
     i8 checkState;
 };
 
-bool makeMove(u32 move);
+// Plays the move, or refuses it (false, nothing changed) when it leaves the
+// mover's king attacked or castles out of, through or into check.
+bool makeMove(Move move);
 bool unmakeMove();
 void makeNullMove(NullUndo& n);
 void unmakeNullMove(const NullUndo& n);
-// Plays a move of which only from, to and promoted are known, after matching it
-// against the generated moves. Also keeps the undo stack from overflowing in a
-// long game.
-bool playMoveIfLegal(u32 move);
 
 // The undo stack is compacted once it holds more than this many entries, so a
 // game of any length leaves room for the deepest search line.

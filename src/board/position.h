@@ -24,10 +24,10 @@ constexpr u8 CASTLE_BQ = 8;
 constexpr int PIECE_VALUE[16] = {0, 100, 321, 325, 500, 950, 0, 0, 0, 100, 321, 325, 500, 950, 0, 0};
 
 // Squares are rank * 16 + file.
-constexpr int sqOf(int file, int rank) { return rank * 16 + file; }
-constexpr bool isValidSquare(int sq) { return (sq & 0x88) == 0; }
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 4; }
+constexpr Square sqOf(int file, int rank) { return rank * 16 + file; }
+constexpr bool isValidSquare(Square sq) { return (sq & 0x88) == 0; }
+constexpr int fileOf(Square sq) { return sq & 7; }
+constexpr int rankOf(Square sq) { return sq >> 4; }
 
 // sq64 maps a valid 0x88 square to rank * 8 + file, and invalid squares to 0.
 struct Sq64Table {
@@ -39,7 +39,7 @@ constexpr Sq64Table makeSq64() {
     return t;
 }
 inline constexpr Sq64Table SQ64 = makeSq64();
-constexpr int sq64(int sq) { return SQ64.v[sq]; }
+constexpr int sq64(Square sq) { return SQ64.v[sq]; }
 
 constexpr int HISTORY_SIZE = 1024;
 // The half-move clock is kept exactly up to this value and stays at it beyond:
@@ -50,7 +50,7 @@ constexpr int FIFTY_LIMIT = 9999;
 constexpr int BOARD_OFFSET = 48;
 
 struct UndoRecord {
-    u32 move;
+    Move move;
     u8 epSquare;
     u8 castle;
     u8 moved;
@@ -92,7 +92,7 @@ struct Position {
 extern Position pos;
 
 // Cell of a square (the square may be any number from -48 to 207).
-inline u8& cell(int sq) { return pos.board[BOARD_OFFSET + sq]; }
+inline u8& cell(Square sq) { return pos.board[BOARD_OFFSET + sq]; }
 
 constexpr int LINK_PREV = 0;
 constexpr int LINK_NEXT = 1;
@@ -102,9 +102,9 @@ inline int nodeNext(int node) { return pos.links[node][LINK_NEXT]; }
 inline int nodePrev(int node) { return pos.links[node][LINK_PREV]; }
 // First square of the list of a piece code; a value of 120 or more ends a walk.
 inline int listFirst(int code) { return pos.links[listHead(code)][LINK_NEXT]; }
-inline int kingSquare(int colour) { return listFirst(colour * 8 + KING); }
+inline Square kingSquare(int colour) { return listFirst(colour * 8 + KING); }
 
-inline void listInsert(int code, int sq) {
+inline void listInsert(int code, Square sq) {
     const int head = listHead(code);
     const int n = pos.links[head][LINK_NEXT];
     pos.links[sq][LINK_NEXT] = static_cast<u8>(n);
@@ -113,14 +113,14 @@ inline void listInsert(int code, int sq) {
     pos.links[head][LINK_NEXT] = static_cast<u8>(sq);
 }
 
-inline void listRemove(int sq) {
+inline void listRemove(Square sq) {
     const int p = pos.links[sq][LINK_PREV];
     const int n = pos.links[sq][LINK_NEXT];
     pos.links[p][LINK_NEXT] = static_cast<u8>(n);
     pos.links[n][LINK_PREV] = static_cast<u8>(p);
 }
 
-inline void listMove(int from, int to) {
+inline void listMove(Square from, Square to) {
     pos.links[to][LINK_PREV] = pos.links[from][LINK_PREV];
     pos.links[to][LINK_NEXT] = pos.links[from][LINK_NEXT];
     pos.links[pos.links[to][LINK_NEXT]][LINK_PREV] = static_cast<u8>(to);

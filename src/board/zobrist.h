@@ -29,7 +29,7 @@ constexpr ZobristTables makeZobrist() {
 }
 
 inline constexpr ZobristTables ZOBRIST = makeZobrist();
-constexpr u64 zobristPiece(int code, int sq) { return ZOBRIST.piece[code][sq]; }
-constexpr u64 zobristEp(int sq) { return ZOBRIST.ep[sq]; }
+constexpr u64 zobristPiece(int code, Square sq) { return ZOBRIST.piece[code][sq]; }
+constexpr u64 zobristEp(Square sq) { return ZOBRIST.ep[sq]; }
 constexpr u64 zobristCastle(int rights) { return ZOBRIST.castle[rights]; }
 constexpr u64 zobristSide(int colour) { return ZOBRIST.side[colour]; }

@@ -1,22 +1,15 @@
 #include "eval/pawn_hash.h"
 
-#include <bit>
-
 #include "board/position.h"
-#include "eval/aligned_block.h"
+#include "board/settings.h"
 #include "eval/pawns.h"
 #include "eval/table_block.h"
-#include "frontend/settings.h"
 
 PawnHashEntry* pawnTable = nullptr;
 
 bool pawnHashAllocate(int megabytes) {
-    if (megabytes < PAWN_HASH_MIN_MB) megabytes = PAWN_HASH_MIN_MB;
-    if (megabytes > PAWN_HASH_MAX_MB) megabytes = PAWN_HASH_MAX_MB;
-    const int heldMb = pawnTable != nullptr ? static_cast<int>(settings.pawnHashBytes >> 20) : 0;
-    const TableBlock got = replaceTableBlock(
-        pawnTable, heldMb, static_cast<int>(std::bit_floor(static_cast<unsigned>(megabytes))),
-        PAWN_HASH_MIN_MB);
+    const TableBlock got =
+        resizeTableBlock(pawnTable, settings.pawnHashBytes, megabytes, PAWN_HASH_MIN_MB, PAWN_HASH_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
     pawnTable = static_cast<PawnHashEntry*>(got.block);
     if (pawnTable == nullptr) {
@@ -24,7 +17,7 @@ bool pawnHashAllocate(int megabytes) {
         settings.pawnHashMask = 0;
         return false;
     }
-    const i64 bytes = static_cast<i64>(got.megabytes) << 20;
+    const i64 bytes = got.megabytes * MB;
     settings.pawnHashBytes = bytes;
     settings.pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
     pawnHashClear();

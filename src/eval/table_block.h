@@ -1,10 +1,15 @@
-// Sizing a hash table's block: the table gets the largest power-of-two size up
-// to the one asked for that memory allows, and a size that can't be had never
-// leaves it smaller than it was when its old size can still be had.
+// The hash tables' memory: 64-byte aligned blocks, and the sizing of a table's
+// block. The table gets the largest power-of-two size up to the one asked for
+// that memory allows, and a size that can't be had never leaves it smaller than
+// it was when its old size can still be had.
 #pragma once
 #include <cstddef>
 
-#include "eval/aligned_block.h"
+#include "board/types.h"
+
+void* alignedAlloc(std::size_t bytes);
+void alignedRelease(void* block);
+void alignedZero(void* block, std::size_t bytes);
 
 // Where blocks come from; the tables use the 64-byte aligned blocks.
 struct BlockMemory {
@@ -30,3 +35,8 @@ struct TableBlock {
 // (kept) when nothing changed.
 TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb,
                              const BlockMemory& memory = ALIGNED_MEMORY);
+
+// A table's resize request: megabytes clamped to minMb..maxMb and rounded down to
+// a power of two (only those sizes let an index mask reach every entry), then
+// replaceTableBlock of the table's block held (null for none) of heldBytes bytes.
+TableBlock resizeTableBlock(void* held, i64 heldBytes, int megabytes, int minMb, int maxMb);

@@ -9,9 +9,9 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "frontend/book_keys.h"
 #include "frontend/file_read.h"
-#include "frontend/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 
@@ -156,7 +156,7 @@ i32 bookFindFirst(u64 key) {
 
 i32 randomBelow(i32 n) { return static_cast<i32>(randomBelowWide(n)); }
 
-bool bookProbe(u32& move) {
+bool bookProbe(Move& move) {
     if (bookFile == nullptr || bookEntryCount <= 0) {
         settings.bookEnabled = 0;
         return false;
@@ -196,7 +196,7 @@ bool bookProbe(u32& move) {
     ScoredMove list[MAX_MOVES];
     const int count = generateMoves(list);
     for (int k = 0; k < count; ++k) {
-        const u32 m = list[k].move;
+        const Move m = list[k].move;
         if (moveFrom(m) != from || moveTo(m) != to || movePromoted(m) != promoted) continue;
         // Only a legal move leaves the book: a key collision or a corrupt
         // record may name a move that leaves the king in check.

@@ -28,7 +28,7 @@ void bookOpen();
 // Opens the named book file (bookOpen with another name).
 void bookOpenFile(const char* fileName);
 void bookClose();
-bool bookProbe(u32& move);
+bool bookProbe(Move& move);
 u64 bookKey();
 i32 bookFindFirst(u64 key);
 bool bookReadEntry(i32 index, BookEntry& entry);

@@ -6,21 +6,25 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "frontend/board_print.h"
 #include "frontend/command_table.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
+#include "frontend/epd_perft.h"
 #include "frontend/file_read.h"
 #include "frontend/number.h"
-#include "frontend/settings.h"
+#include "frontend/quit.h"
 #include "frontend/table_resize.h"
 #include "frontend/uci.h"
+#include "moves/legal_move.h"
 #include "moves/notation.h"
 #include "moves/perft.h"
 #include "moves/san.h"
 #include "search/bench.h"
+#include "search/report_format.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -147,8 +151,8 @@ void setForceMode(const CommandMatch& match) {
 void printEvaluation() {
     int v = evaluate();
     if (pos.side == BLACK) v = -v;
-    char text[16];
-    formatCentipawns(v, text);
+    char text[PAWNS_TEXT_SIZE];
+    formatPawns(v, text);
     std::printf(" %s \n", text);
 }
 
@@ -283,7 +287,7 @@ void consoleLine(const char* line) {
     if (consoleCommand(line)) return;
 
     // A coordinate move as it stands, else a move in algebraic notation.
-    u32 move = 0;
+    Move move = 0;
     const bool written =
         textToMove(line, move) || readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match;
     if (!written && !looksLikeMove(line)) {

@@ -6,9 +6,9 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
-#include "frontend/settings.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int START_HASH_MB = 32;
 constexpr int START_PAWN_HASH_MB = 16;
-constexpr i64 MB = 1048576;
 
 // The allocators fall back to halves down to 8 MB. When the pawn table can't
 // be had beside the transposition table, the latter gives up half its room

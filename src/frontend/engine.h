@@ -1,5 +1,7 @@
-// Start-up and orderly exit.
+// Start-up: the engine's name, and everything set up before the first command.
 #pragma once
 
+inline constexpr const char* ENGINE_NAME = "Quolm";
+inline constexpr const char* ENGINE_VERSION = "0.2.1 QZ";
+
 void engineInit();
-[[noreturn]] void engineQuit();

@@ -16,8 +16,9 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/settings.h"
+#include "frontend/epd_score.h"
 #include "frontend/file_read.h"
-#include "frontend/settings.h"
 #include "search/think.h"
 
 namespace {
@@ -44,9 +45,9 @@ void epdRun(std::FILE* file, int seconds) {
         seconds = EPD_DEFAULT_SECONDS;
         std::printf("\ndefault time selected - 10 seconds per position\n");
     }
-    std::printf("hash - %d MB %llu entries\n", static_cast<int>(settings.hashBytes / 1048576),
+    std::printf("hash - %d MB %llu entries\n", static_cast<int>(settings.hashBytes / MB),
                 static_cast<unsigned long long>(settings.hashEntryMask));
-    std::printf("pawn hash - %d MB %llu entries\n\n", static_cast<int>(settings.pawnHashBytes / 1048576),
+    std::printf("pawn hash - %d MB %llu entries\n\n", static_cast<int>(settings.pawnHashBytes / MB),
                 static_cast<unsigned long long>(settings.pawnHashMask));
 
     int positions = 0;

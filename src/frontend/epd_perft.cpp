@@ -3,26 +3,25 @@
 // Lines are read whole up to MAX_TEXT_LINE bytes, and all of a line is used;
 // a carriage return before the line feed is dropped. A longer line comes as
 // an empty one: a position whose FEN can't be read.
+#include "frontend/epd_perft.h"
+
 #include <cstring>
 #include <string>
 
 #include "board/fen.h"
-#include "frontend/epd.h"
 #include "frontend/file_read.h"
+#include "frontend/number.h"
 #include "moves/perft.h"
 
 namespace {
 
 constexpr const char* PERFT_RULE = "----------------------\n";
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Reads the count after the depth word that starts at p ("D1 20"). The word
 // is only skipped, whatever its length. False when no number follows.
 bool readExpectedCount(const char* p, u64& count) {
-    while (*p != '\0' && !isSpace(*p)) ++p;
-    while (isSpace(*p)) ++p;
+    while (*p != '\0' && !isBlank(*p)) ++p;
+    while (isBlank(*p)) ++p;
     if (*p == '+') ++p;
     if (!isDigit(*p)) return false;
     u64 value = 0;

@@ -2,23 +2,26 @@
 // e.g. "Nf3=10, Ng5=3", and the SAN moves of "bm" and "am". Each text is read
 // as a move of the position, so an entry gives its points to the one move it
 // names and to no other.
+#include "frontend/epd_score.h"
+
 #include <climits>
 #include <cstring>
 #include <string>
 
+#include "board/move_word.h"
 #include "frontend/epd.h"
+#include "frontend/number.h"
+#include "moves/legal_move.h"
 #include "moves/san.h"
-#include "search/legal_move.h"
 
 namespace {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isEntryChar(char c) { return isLetter(c) || isDigit(c) || c == '-'; }
 bool isPromotionLetter(char c) { return c == 'N' || c == 'B' || c == 'R' || c == 'Q'; }
 bool isMoveSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == ';'; }
+bool isWordBreak(char c) { return c == ' ' || c == '\t' || c == ';'; }
 
 // The operation with the given two-letter code outside double quotes, as a
 // word of its own ("am" in "am Nf3;" but not in "id \"Hamburg am Main\""),
@@ -28,8 +31,8 @@ const char* findOperation(const char* text, const char* code) {
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p == '"') quoted = !quoted;
         if (quoted || p[0] != code[0] || p[1] != code[1]) continue;
-        const bool wordStart = p == text || isBlank(p[-1]);
-        const bool wordEnd = p[2] == '\0' || isBlank(p[2]);
+        const bool wordStart = p == text || isWordBreak(p[-1]);
+        const bool wordEnd = p[2] == '\0' || isWordBreak(p[2]);
         if (wordStart && wordEnd) return p;
     }
     return nullptr;
@@ -44,11 +47,11 @@ std::string operationWords(const char* op) {
     return std::string(op, end);
 }
 
-bool sameMove(u32 a, u32 b) { return (a & MOVE_SQUARES_AND_PROMOTION) == (b & MOVE_SQUARES_AND_PROMOTION); }
+bool sameMove(Move a, Move b) { return (a & MOVE_SQUARES_AND_PROMOTION) == (b & MOVE_SQUARES_AND_PROMOTION); }
 
 // Adds the move the text names with its points, or the text to the unreadable ones.
 void addEntry(const char* text, int length, int points, EpdKey& key) {
-    u32 move = 0;
+    Move move = 0;
     if (readSanMove(text, length, move) == SanRead::Match) {
         key.moves.push_back({move, points});
         return;
@@ -107,20 +110,20 @@ int epdReadMoveList(const char* moves, EpdKey& key) {
     }
 }
 
-int epdPointsOf(const EpdKey& key, u32 move) {
+int epdPointsOf(const EpdKey& key, Move move) {
     // The last entry that names the move decides.
     for (auto it = key.moves.rbegin(); it != key.moves.rend(); ++it)
         if (sameMove(it->move, move)) return it->points;
     return 0;
 }
 
-bool epdNames(const EpdKey& key, u32 move) {
+bool epdNames(const EpdKey& key, Move move) {
     for (const EpdKeyMove& m : key.moves)
         if (sameMove(m.move, move)) return true;
     return false;
 }
 
-int epdScoreMove(const char* list, u32 move) {
+int epdScoreMove(const char* list, Move move) {
     EpdKey key;
     epdReadGradedList(list, key);
     return epdPointsOf(key, move);
@@ -156,7 +159,7 @@ bool epdReadTask(const char* line, EpdTask& task) {
     return task.bestTexts > 0 || task.avoidTexts > 0;
 }
 
-int epdTaskScore(const EpdTask& task, u32 played) {
+int epdTaskScore(const EpdTask& task, Move played) {
     if (played == 0) return 0;
     if (task.hasList) return epdPointsOf(task.graded, played);
     if (task.best.moves.empty() && task.avoid.moves.empty()) return 0;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "board/settings.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
-#include "frontend/settings.h"
 
 int main(int argc, char** argv) {
     engineInit();

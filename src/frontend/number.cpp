@@ -1,6 +1,5 @@
 #include "frontend/number.h"
 
-#include <cstdio>
 #include <cstring>
 
 bool readInt(const char* text, i32& out) {
@@ -38,10 +37,4 @@ bool readCount(const char* text, i32& out) {
 const char* argumentAt(const char* line, int index) {
     const std::size_t length = std::strlen(line);
     return static_cast<std::size_t>(index) <= length ? line + index : line + length;
-}
-
-void formatCentipawns(int v, char* buffer) {
-    const i64 magnitude = v < 0 ? -static_cast<i64>(v) : v;
-    std::snprintf(buffer, 16, "%s%lld.%02d", v < 0 ? "-" : "", static_cast<long long>(magnitude / 100),
-                  static_cast<int>(magnitude % 100));
 }

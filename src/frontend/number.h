@@ -1,10 +1,7 @@
 // Decimal numbers read from command text.
 #pragma once
+#include "board/text.h"
 #include "board/types.h"
-
-// True for the characters the C library counts as white space.
-constexpr bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a signed decimal the way "%d" does: leading white space, one optional
 // sign, then digits up to the first non-digit. Values beyond the int32 range
@@ -21,11 +18,6 @@ bool readCount(const char* text, i32& out);
 // The argument of a command at a fixed index of the line: the text from that
 // index on, or the empty text when the line is shorter.
 const char* argumentAt(const char* line, int index);
-
-// Writes v / 100 with two decimals ("-1.05", "0.00") into buffer, which holds
-// at least 16 bytes: the text "%.2f" gives for v * 0.01, made from the integer
-// so that every build writes the same bytes.
-void formatCentipawns(int v, char* buffer);
 
 // Saturating conversion of a 64-bit value to int32.
 constexpr i32 saturate32(i64 v) {

@@ -1,9 +1,10 @@
-// The orderly exit, kept apart from the start-up so that the search's input
-// poll can reach it without pulling in everything engineInit sets up.
+// The orderly exit: "quit" from the console, from UCI, or read by the search's
+// input poll, and the end of UCI input.
+#include "frontend/quit.h"
+
 #include <cstdlib>
 
 #include "frontend/book.h"
-#include "frontend/engine.h"
 #include "search/tt.h"
 
 void engineQuit() {

@@ -1,8 +1,4 @@
-#include "frontend/settings.h"
-
-namespace {
-constexpr i64 MB = 1048576;
-}
+#include "board/settings.h"
 
 // Start values; the table sizes are those engineInit allocates, and the
 // allocators keep them up to date.

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
-#include "frontend/settings.h"
 #include "search/tt.h"
 
 namespace {
-
-constexpr long long MB = 1048576;
 
 // The size the allocators make of a request when the memory is there.
 int sizeFor(int megabytes, int largest) {

@@ -8,15 +8,18 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
+#include "board/text.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"
 #include "frontend/number.h"
-#include "frontend/settings.h"
+#include "frontend/quit.h"
 #include "frontend/table_resize.h"
 #include "frontend/time_alloc.h"
-#include "frontend/uci_input.h"
+#include "search/uci_input.h"
 #include "frontend/uci_line.h"
+#include "moves/legal_move.h"
 #include "moves/notation.h"
 #include "search/search_state.h"
 #include "search/think.h"
@@ -26,10 +29,6 @@ namespace {
 
 // Room for any move token; a longer token is no move.
 constexpr std::size_t TOKEN_SIZE = 16;
-
-bool startsWith(const char* text, const char* word) {
-    return std::strncmp(text, word, std::strlen(word)) == 0;
-}
 
 // The text at offset characters after the start of a keyword found in the
 // line, or the end of the line when that lies before the offset.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frontend/number.h"
+#include "board/text.h"
 
 void spaceUciLine(const char* line, std::string& out) {
     out.clear();
@@ -13,9 +13,4 @@ void spaceUciLine(const char* line, std::string& out) {
         p = skipBlanks(p);
     }
     if (std::strchr(line, '\n') != nullptr) out.push_back('\n');
-}
-
-const char* skipBlanks(const char* text) {
-    while (isBlank(*text)) ++text;
-    return text;
 }

@@ -5,6 +5,3 @@
 // The tokens of line (up to its NUL) parted by single spaces, without blanks
 // before the first or after the last, and a line feed at the end when line had one.
 void spaceUciLine(const char* line, std::string& out);
-
-// The first character of text that is no blank.
-const char* skipBlanks(const char* text);

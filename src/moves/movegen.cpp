@@ -30,7 +30,20 @@ inline void add(ScoredMove* list, int& count, int from, int to, u32 flags = 0) {
     list[count++] = {makeMoveWord(from, to, flags), 0};
 }
 
-inline bool holds(int sq, int colour) { return (cell(sq) >> 3) == colour; }
+// Whether the king on f would be safe on t, which is empty or holds the enemy
+// piece c: the king is put on t for the test, then everything is put back.
+inline bool kingSafeOn(Square f, Square t, u8 king, u8 c, int enemy) {
+    if (c != EMPTY) listRemove(t);
+    cell(t) = king;
+    cell(f) = EMPTY;
+    listMove(f, t);
+    const bool attacked = squareAttacked(t, enemy);
+    listMove(t, f);
+    cell(f) = king;
+    cell(t) = c;
+    if (c != EMPTY) listInsert(c, t);
+    return !attacked;
+}
 
 // The generators below write through a pointer to the next free entry, which
 // stays in a register: no count in memory, no call per move.
@@ -41,7 +54,7 @@ inline ScoredMove* put(ScoredMove* out, int from, int to, u32 flags = 0) {
 
 // Queen, rook, bishop and knight promotions, in that order (as addPromotions).
 inline ScoredMove* putPromotions(ScoredMove* out, int from, int to, u32 flags, u32 base) {
-    const u32 word = makeMoveWord(from, to, flags);
+    const Move word = makeMoveWord(from, to, flags);
     out[0] = {word | (base + QUEEN) << 24, 0};
     out[1] = {word | (base + ROOK) << 24, 0};
     out[2] = {word | (base + BISHOP) << 24, 0};
@@ -176,7 +189,7 @@ int generateCaptures(ScoredMove* list) {
     return pos.side == WHITE ? generate<true, WHITE>(list) : generate<true, BLACK>(list);
 }
 
-bool isLegalAfter(int from, int to, int kingSq, int byColour) {
+bool isLegalAfter(Square from, Square to, Square kingSq, int byColour) {
     const u8 mover = cell(from);
     const u8 captured = cell(to);
     bool attacked;
@@ -303,25 +316,9 @@ int generateEvasions(ScoredMove* list) {
         const int t = f + kingSteps[i];
         const u8 c = cell(t);
         if (c == EMPTY) {
-            cell(t) = king;
-            cell(f) = EMPTY;
-            listMove(f, t);
-            const bool attacked = squareAttacked(t, enemy);
-            listMove(t, f);
-            cell(f) = king;
-            cell(t) = EMPTY;
-            if (!attacked) add(list, count, f, t);
+            if (kingSafeOn(f, t, king, c, enemy)) add(list, count, f, t);
         } else if ((c >> 3) == enemy) {
-            listRemove(t);
-            cell(t) = king;
-            cell(f) = EMPTY;
-            listMove(f, t);
-            const bool attacked = squareAttacked(t, enemy);
-            listMove(t, f);
-            cell(f) = king;
-            cell(t) = c;
-            listInsert(c, t);
-            if (!attacked) add(list, count, f, t, MF_CAPTURE);
+            if (kingSafeOn(f, t, king, c, enemy)) add(list, count, f, t, MF_CAPTURE);
         }
     }
     return count;

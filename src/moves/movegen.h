@@ -5,4 +5,4 @@
 int generateMoves(ScoredMove* list);
 int generateCaptures(ScoredMove* list);
 int generateEvasions(ScoredMove* list);
-bool isLegalAfter(int from, int to, int kingSq, int byColour);
+bool isLegalAfter(Square from, Square to, Square kingSq, int byColour);

@@ -24,7 +24,7 @@ bool readSquare(const char* text, int& square) {
 
 }  // namespace
 
-int moveText(u32 move, char* buffer) {
+int moveText(Move move, char* buffer) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     int n = 0;
@@ -38,13 +38,13 @@ int moveText(u32 move, char* buffer) {
     return n;
 }
 
-void moveToText(u32 move) {
+void moveToText(Move move) {
     char buffer[8];
     moveText(move, buffer);
     std::printf("%s ", buffer);
 }
 
-bool textToMove(const char* text, u32& out) {
+bool textToMove(const char* text, Move& out) {
     out = 0;
     int from = 0, to = 0;
     if (!readSquare(text, from)) return false;

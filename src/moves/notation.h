@@ -3,7 +3,7 @@
 #include "board/types.h"
 
 // Writes the move's text, at most 5 characters and a NUL, into buffer; returns its length.
-int moveText(u32 move, char* buffer);
+int moveText(Move move, char* buffer);
 // Prints the move's text followed by one space.
-void moveToText(u32 move);
-bool textToMove(const char* text, u32& out);
+void moveToText(Move move);
+bool textToMove(const char* text, Move& out);

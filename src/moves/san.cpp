@@ -110,7 +110,7 @@ bool parse(const char* t, int n, SanPattern& p) {
     return true;
 }
 
-bool fits(const SanPattern& p, u32 m) {
+bool fits(const SanPattern& p, Move m) {
     const int from = moveFrom(m);
     const int to = moveTo(m);
     const int flags = moveFlags(m);
@@ -128,7 +128,7 @@ bool fits(const SanPattern& p, u32 m) {
 
 }  // namespace
 
-SanRead readSanMove(const char* text, int length, u32& move) {
+SanRead readSanMove(const char* text, int length, Move& move) {
     move = 0;
     int n = 0;
     while (n < length && text[n] != '\0') ++n;
@@ -145,7 +145,7 @@ SanRead readSanMove(const char* text, int length, u32& move) {
     const int count = generateMoves(list);
     int found = 0;
     for (int i = 0; i < count; ++i) {
-        const u32 m = list[i].move;
+        const Move m = list[i].move;
         if (!fits(p, m) || !makeMove(m)) continue;
         unmakeMove();
         if (++found > 1) {

@@ -16,4 +16,4 @@ constexpr int SAN_TEXT_MAX = 16;
 // Reads at most length characters of text (less if a NUL comes first). On
 // Match, move is the generated move word (flags included), else 0. The
 // position is left as it was.
-SanRead readSanMove(const char* text, int length, u32& move);
+SanRead readSanMove(const char* text, int length, Move& move);

@@ -5,8 +5,8 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
-#include "frontend/settings.h"
 #include "search/clock.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -68,7 +68,7 @@ namespace {
 
 // The bench always indexes the table as an 8 MB one (every table is at least that
 // large), so its count does not depend on the hash size.
-constexpr i64 BENCH_HASH_BYTES = 8 * 1048576;
+constexpr i64 BENCH_HASH_BYTES = 8 * MB;
 
 // Copies kept while the bench runs; static, they are too large for the stack.
 Position savedPosition;

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/engine.h"
-#include "frontend/settings.h"
-#include "frontend/uci_input.h"
-#include "frontend/uci_line.h"
+#include "board/settings.h"
+#include "board/text.h"
+#include "search/search_hooks.h"
 #include "search/search_state.h"
+#include "search/uci_input.h"
 
 bool inputPollOff = false;
 
@@ -25,10 +25,6 @@ bool inputWaiting() {
     FD_SET(0, &readable);
     timeval zero{0, 0};
     return select(1, &readable, nullptr, nullptr, &zero) > 0;
-}
-
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
 }
 
 }  // namespace
@@ -55,7 +51,7 @@ enum class PollLine { Other, Stop, Ponderhit };
 // other line is dropped.
 PollLine obeyUciSearchLine(const std::string& text) {
     const char* line = skipBlanks(text.c_str());
-    if (startsWith(line, "quit")) engineQuit();
+    if (startsWith(line, "quit")) quitFromSearch();
     if (startsWith(line, "stop")) {
         ss.stop = true;
         return PollLine::Stop;
@@ -83,7 +79,7 @@ void pollUci() {
     for (;;) {
         const LineRead read = takeWaitingUciLine(uciInput, pollLine);
         if (read == LineRead::Pending) return;
-        if (read == LineRead::End) engineQuit();
+        if (read == LineRead::End) quitFromSearch();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) == PollLine::Stop) return;
         if (settings.noTimeLimit == 0) checkTime();
         if (ss.stop) return;
@@ -115,7 +111,7 @@ void pollInput() {
 void waitForStop() {
     while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !ss.stop) {
         const LineRead read = readUciLine(uciInput, pollLine);
-        if (read == LineRead::End) engineQuit();
+        if (read == LineRead::End) quitFromSearch();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) != PollLine::Other) break;
     }
 }

@@ -1,8 +1,10 @@
 // Static exchange evaluation: the swap list of captures on one square, least
 // valuable attacker first, with x-ray attackers joining as the line opens.
+#include "search/exchange.h"
+
 #include "board/attack.h"
+#include "board/move_word.h"
 #include "board/position.h"
-#include "search/ordering.h"
 
 namespace {
 
@@ -16,13 +18,6 @@ struct AttackerList {
 
 inline void push(AttackerList& l, int sq) {
     if (l.count < LIST_SIZE) l.sq[l.count++] = sq;
-}
-
-// Whether a slider on sq reaches t along the attack table's step over empty cells.
-inline bool rayReaches(int sq, int t, int step) {
-    int c = sq + step;
-    while (c != t && cell(c) == EMPTY) c += step;
-    return c == t;
 }
 
 inline bool stepsContain(int code, int d) {
@@ -58,7 +53,7 @@ void collect(AttackerList& l, int colour, int t, int f) {
         for (int sq = listFirst(code); sq < 120; sq = nodeNext(sq)) {
             if (sq == f) continue;
             const AttackEntry e = attackTable[t][sq];
-            if ((e.bits & MASKS[k]) && rayReaches(sq, t, e.step)) push(l, sq);
+            if ((e.bits & MASKS[k]) && rayReaches(sq, e.step, t)) push(l, sq);
         }
     }
     for (int sq = listFirst(colour * 8 + KNIGHT); sq < 120; sq = nodeNext(sq)) {
@@ -75,7 +70,7 @@ void collect(AttackerList& l, int colour, int t, int f) {
 
 }  // namespace
 
-int staticExchange(u32 move) {
+int staticExchange(Move move) {
     const int f = moveFrom(move);
     const int t = moveTo(move);
     const int side = pos.side;

@@ -1,6 +1,7 @@
 #include "search/ordering.h"
 
 #include "board/position.h"
+#include "search/exchange.h"
 #include "search/search_state.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int LOSING_CAPTURE_BASE = 10000;
 constexpr int CASTLE_SCORE = 5000;
 constexpr i32 HISTORY_LIMIT = 1 << 30;
 
-inline int promotionScore(u32 m) {
+inline int promotionScore(Move m) {
     int s = PROMOTION_SCORE + PIECE_VALUE[movePromoted(m)];
     if (m & MOVE_CAPTURE_MASK) s += PIECE_VALUE[cell(moveTo(m))];
     return s;
@@ -24,12 +25,12 @@ inline int promotionScore(u32 m) {
 
 }  // namespace
 
-void scoreMoves(ScoredMove* list, int count, u32 hashMove) {
+void scoreMoves(ScoredMove* list, int count, Move hashMove) {
     const int ply = pos.ply;
-    const u32 k1 = ss.killer1[ply];
-    const u32 k2 = ss.killer2[ply];
+    const Move k1 = ss.killer1[ply];
+    const Move k2 = ss.killer2[ply];
     for (int i = 0; i < count; ++i) {
-        const u32 m = list[i].move;
+        const Move m = list[i].move;
         if (m == hashMove) {
             list[i].score = HASH_MOVE_SCORE;
         } else if (m & MOVE_PROMOTION_MASK) {
@@ -61,7 +62,7 @@ void scoreMoves(ScoredMove* list, int count, u32 hashMove) {
 
 void scoreCaptures(ScoredMove* list, int count) {
     for (int i = 0; i < count; ++i) {
-        const u32 m = list[i].move;
+        const Move m = list[i].move;
         if (m & MOVE_PROMOTION_MASK) {
             list[i].score = promotionScore(m);
         } else if (m & MOVE_CAPTURE_MASK) {
@@ -105,10 +106,10 @@ void pickNextMove(ScoredMove* list, int count, int index) {
     list[best] = t;
 }
 
-void updatePv(u32 move) {
+void updatePv(Move move) {
     const int p = pos.ply;
-    u32* row = ss.pv[p];
-    const u32* next = ss.pv[p + 1];
+    Move* row = ss.pv[p];
+    const Move* next = ss.pv[p + 1];
     row[p] = move;
     const int end = ss.pvLength[p + 1];
     int j = p + 1;
@@ -117,7 +118,7 @@ void updatePv(u32 move) {
     ss.pvLength[p] = end;
 }
 
-void recordKiller(u32 move) {
+void recordKiller(Move move) {
     const int p = pos.ply;
     if ((move & MOVE_TACTICAL_MASK) == 0 && move != ss.killer1[p]) {
         ss.killer2[p] = ss.killer1[p];
@@ -125,20 +126,20 @@ void recordKiller(u32 move) {
     }
 }
 
-void addHistory(u32 move, int depth) {
+void addHistory(Move move, int depth) {
     // Kept below the int range: a search that runs for hours would otherwise overflow.
     i32& h = ss.historyScore[moveFrom(move)][moveTo(move)];
     if (h < HISTORY_LIMIT) h += depth / 4;
 }
 
-int moveGain(u32 move) {
+int moveGain(Move move) {
     const int promoted = movePromoted(move);
     int gain = promoted != 0 ? PIECE_VALUE[promoted] - 100 : 0;
     if (move & MOVE_CAPTURE_MASK) gain += PIECE_VALUE[pos.history[pos.histCount - 1].captured];
     return gain;
 }
 
-bool isReducible(u32 move) {
+bool isReducible(Move move) {
     if (move & MOVE_TACTICAL_MASK) return false;
     if (pos.pieceMaterialSum == 0 && pos.pawnCount != 0) return false;
     if (pos.pieceMaterial[WHITE] == 0 && pos.pawnMaterial[WHITE] == 0) return false;

@@ -1,24 +1,21 @@
-// The principal-variation text of the UCI reports, completed from the
-// transposition table when the PV table's line is shorter than the iteration, or
-// than the mate its score announces.
+#include "search/pv_text.h"
+
 #include "board/makemove.h"
 #include "board/position.h"
-#include "moves/move.h"
-#include "search/legal_move.h"
-#include "search/move_output.h"
-#include "search/root.h"
+#include "moves/legal_move.h"
+#include "search/report_format.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
-u32 ttPvLine[128];
+Move ttPvLine[128];
 
 void extendPvFromTt(int& count) {
     // Walks forward playing the table's moves, then takes them all back.
     int played = 0;
     while (count < 128) {
-        const u32 m = ttBestMove();
+        const Move m = ttBestMove();
         if (m == 0) break;
-        const u32 g = generatedMatch(m);
+        const Move g = generatedMatch(m);
         if (g == 0 || !makeMove(g)) break;
         ttPvLine[count++] = m;
         ++played;
@@ -31,8 +28,8 @@ namespace {
 // The table walk from the PV's first move into ttPvLine; the number of moves, 0 when
 // that move can't be played.
 int walkFromFirstMove() {
-    const u32 b = ss.pv[0][0];
-    const u32 g = b != 0 ? generatedMatch(b) : 0;
+    const Move b = ss.pv[0][0];
+    const Move g = b != 0 ? generatedMatch(b) : 0;
     if (g == 0 || !makeMove(g)) return 0;
     ttPvLine[0] = b;
     int count = 1;
@@ -43,7 +40,7 @@ int walkFromFirstMove() {
 
 }  // namespace
 
-int lineToReport(const u32*& line, int plies, int reach) {
+int lineToReport(const Move*& line, int plies, int reach) {
     line = ss.pv[0];
     int count = ss.pvLength[0];
     if (count < plies) {
@@ -67,7 +64,7 @@ int lineToReport(const u32*& line, int plies, int reach) {
 }
 
 int buildPvText(char* buffer, int plies, int reach) {
-    const u32* line = nullptr;
+    const Move* line = nullptr;
     const int count = lineToReport(line, plies, reach);
     int len = 0;
     for (int i = 0; i < count; ++i) {

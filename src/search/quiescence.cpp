@@ -7,13 +7,20 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/ordering.h"
+#include "search/search_limits.h"
 #include "search/search_state.h"
 
+// Resolves captures below the horizon: the side to move may stand on its static
+// evaluation or try captures and promotions (every evasion when in check) until the
+// position is quiet. Fails hard at alpha, soft at beta; never returns a mate score,
+// and keeps no table entries, killers or history.
 int quiescence(int alpha, int beta, bool followPv) {
-    if (ss.nodes % 8192 == 0) pollInput();
+    if (ss.nodes % NODES_PER_POLL == 0) pollInput();
     ++ss.nodes;
     const int ply = pos.ply;
     ss.pvLength[ply] = ply;
+    // Stand pat: the evaluation is a lower bound of what the side to move can get,
+    // even in check.
     const int standPat = cachedEvaluate();
     // The per-ply tables end here; a line this long is scored as it stands.
     if (ply >= MAX_PLY - 1) return standPat;
@@ -24,6 +31,7 @@ int quiescence(int alpha, int beta, bool followPv) {
     ScoredMove list[MAX_MOVES];
     int n;
     if (inCheck) {
+        // On the leftmost path the previous iteration's evasion goes first.
         n = generateEvasions(list);
         scoreMoves(list, n, followPv ? ss.pv[0][ply] : 0);
     } else {
@@ -32,7 +40,12 @@ int quiescence(int alpha, int beta, bool followPv) {
     }
     if (n == 0) return alpha;
 
-    const int threshold = alpha - standPat - 100;
+    // Out of check, a capture (not a promotion) whose ordering score falls more than
+    // the margin short of what alpha needs beyond the evaluation is skipped before it
+    // is made. In practice that is a losing capture whose exchange value is too low:
+    // winning and even captures score far higher, beyond any gap short of mate scores.
+    // Computed once with the alpha of the stand-pat step, not raised with alpha.
+    const int threshold = alpha - standPat - QS_LOSING_CAPTURE_MARGIN;
     int legal = 0;
     for (int i = 0; i < n; ++i) {
         pickNextMove(list, n, i);
@@ -40,6 +53,7 @@ int quiescence(int alpha, int beta, bool followPv) {
         if (!inCheck && movePromoted(m) == 0 && list[i].score < threshold) continue;
         if (!makeMove(m)) continue;
         ++legal;
+        // Only the first legal move's child stays on the leftmost path.
         const int score = -quiescence(-beta, -alpha, legal == 1 ? followPv : false);
         unmakeMove();
         if (score > alpha) {

@@ -2,7 +2,22 @@
 
 #include <cstdio>
 
+#include "board/settings.h"
+#include "moves/notation.h"
 #include "search/search_state.h"
+
+int reportMoveText(Move move, char* buffer) {
+    const int n = moveText(move, buffer);
+    if (settings.uciMode == 1 && n == 5 && buffer[4] >= 'A' && buffer[4] <= 'Z')
+        buffer[4] = buffer[4] - 'A' + 'a';
+    return n;
+}
+
+void printMove(Move move) {
+    char buffer[8];
+    reportMoveText(move, buffer);
+    std::printf("%s ", buffer);
+}
 
 int formatHundredths(i64 hundredths, char* buffer) {
     const bool negative = hundredths < 0;

@@ -1,7 +1,14 @@
-// Number texts of the search reports, in integer arithmetic so that every build
-// prints the same bytes.
+// The texts of the search reports: moves as the current mode writes them, and
+// numbers in integer arithmetic so that every build prints the same bytes.
 #pragma once
 #include "board/types.h"
+
+// Writes the move's text for the current mode, NUL-terminated; returns its length.
+// The UCI protocol writes a promotion piece in lower case (e7e8q); the console
+// keeps the capitals of the coordinate notation.
+int reportMoveText(Move move, char* buffer);
+// Prints the move's text for the current mode followed by one space.
+void printMove(Move move);
 
 constexpr int PAWNS_TEXT_SIZE = 32;
 

@@ -5,20 +5,24 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
-#include "search/move_output.h"
 #include "search/ordering.h"
+#include "search/pv_text.h"
 #include "search/pvs.h"
 #include "search/report_format.h"
+#include "search/search_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 bool searchOutputOff = false;
 
 namespace {
+
+// A UCI search prints its time, nodes and speed before every seventh root move.
+constexpr int PROGRESS_EVERY_MOVES = 7;
 
 struct Speed {
     i32 elapsed;
@@ -40,7 +44,7 @@ void printProgress() {
 
 void printUciBest(int s, int depth) {
     char text[PV_TEXT_SIZE];
-    const int plies = depth / 4;
+    const int plies = depth / ONE_PLY;
     const int count = buildPvText(text, plies, matePlies(s));
     const int seldepth = count > plies ? count : 0;
     const Speed sp = currentSpeed();
@@ -53,7 +57,7 @@ void printUciBest(int s, int depth) {
 void printConsoleBest(int s, int depth) {
     if (ss.pvLength[0] == 1) return;
     const int shown = settings.engineSide == 1 ? -s : s;
-    std::printf("%2d %llu", depth / 4, static_cast<unsigned long long>(ss.nodes));
+    std::printf("%2d %llu", depth / ONE_PLY, static_cast<unsigned long long>(ss.nodes));
     const int pad = (shown >= 0 ? 11 : 10) - decimalLength(ss.nodes);
     for (int i = 0; i < pad; ++i) std::fputc(' ', stdout);
     char pawns[PAWNS_TEXT_SIZE];
@@ -82,17 +86,22 @@ int rootSearch(int alpha, int beta, int depth) {
     const bool uci = settings.uciMode == 1;
     const bool print = !searchOutputOff;
 
+    // The root has no draw test, table cut-off, null move, futility pruning or
+    // internal deepening: it searches every move and reports on them. In check every move is extended
+    // by a ply; a single reply gets no more than that here.
     const bool inCheck = sideToMoveInCheck();
     ScoredMove list[MAX_MOVES];
     int n;
     int g;
     if (inCheck) {
         n = generateEvasions(list);
-        g = 4;
+        g = CHECK_EXTENSION;
     } else {
         n = generateMoves(list);
         g = 0;
     }
+    // The previous iteration's best move goes first; in the first iteration the
+    // table may know one.
     if (ss.pv[0][0] == 0) ss.pv[0][0] = ttBestMove();
     scoreMoves(list, n, ss.pv[0][0]);
 
@@ -107,24 +116,21 @@ int rootSearch(int alpha, int beta, int depth) {
             std::fputs("info currmove ", stdout);
             printMove(mv);
             std::printf(" currmovenumber %d\n", k);
-            if (k % 7 == 0) printProgress();
+            if (k % PROGRESS_EVERY_MOVES == 0) printProgress();
         }
         const MoveClass mc = classifyMove(mv, givesCheck);
-        const int childDepth = depth + g + mc.ext - 4;
+        // The first move gets the full window and follows the previous line. The
+        // root reduces late moves from its fifth legal move on, one earlier than the
+        // nodes below, and has no mate-threat test: it tries no null move.
         int s;
-        if (k == 1) {
-            s = -searchNode(-beta, -alpha, childDepth, true, true);
-        } else if (k > 4 && depth > 8 && mc.quiet && g == 0 && mc.ext == 0) {
-            s = isReducible(mv) ? -searchNode(-alpha - 1, -alpha, depth - 8, true, false) : alpha + 1;
-            if (s > alpha) s = -searchNode(-alpha - 1, -alpha, depth - 4, true, false);
-            if (s > alpha && s < beta) s = -searchNode(-beta, -alpha, depth - 4, true, false);
-        } else {
-            s = -searchNode(-alpha - 1, -alpha, childDepth, true, false);
-            if (s > alpha && s < beta) s = -searchNode(-beta, -alpha, childDepth, true, false);
-        }
+        if (k == 1)
+            s = -searchNode(-beta, -alpha, depth + g + mc.ext - ONE_PLY, true, true);
+        else
+            s = searchLaterMove(mv, mc, g, alpha, beta, depth, k >= LMR_FIRST_ROOT_MOVE);
         unmakeMove();
         if (ss.stop) return 0;
 
+        // A new best move is reported at once. The root stores nothing in the table.
         if (s > alpha) {
             updatePv(mv);
             if (print) printNewBest(s, depth);
@@ -136,6 +142,8 @@ int rootSearch(int alpha, int beta, int depth) {
             alpha = s;
         }
     }
+    // Alpha when no move beat it, so that the driver sees a fail-low as exactly alpha;
+    // without a legal move, checkmate or stalemate.
     if (ss.rootMovesSearched > 0) return alpha;
     return inCheck ? -MATE_SCORE : 0;
 }

@@ -11,12 +11,12 @@ constexpr int ONE_PLY = 4;
 struct SearchState {
     u64 nodes;
     i32 rootMovesSearched;
-    u32 pv[MAX_PLY][MAX_PLY];
+    Move pv[MAX_PLY][MAX_PLY];
     i32 pvLength[MAX_PLY];
     bool stop;
     i32 historyScore[128][128];
-    u32 killer1[MAX_PLY];
-    u32 killer2[MAX_PLY];
+    Move killer1[MAX_PLY];
+    Move killer2[MAX_PLY];
     u64 ttStores;
 };
 

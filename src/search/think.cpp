@@ -6,17 +6,25 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "frontend/book.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
+#include "moves/legal_move.h"
 #include "search/clock.h"
-#include "search/legal_move.h"
-#include "search/move_output.h"
 #include "search/report_format.h"
 #include "search/root.h"
+#include "search/search_hooks.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 namespace {
+
+// Iterations of a search without a depth limit (maxDepth 0).
+constexpr int DEFAULT_ITERATIONS = 50;
+// The soft time rule: after SOFT_STOP_AFTER_ITERATIONS iterations, no new iteration
+// starts once 80/128 of the target time has passed, as one started that late would
+// seldom finish before the hard limit.
+constexpr int SOFT_STOP_AFTER_ITERATIONS = 7;
+constexpr i64 SOFT_TIME_NUMERATOR = 80;
+constexpr i64 SOFT_TIME_DENOMINATOR = 128;
 
 // The speed line of a console search: thousands of nodes per second and seconds.
 void printSpeed(i32 startMs, u64 totalNodes) {
@@ -91,7 +99,7 @@ void reportConsole(u32 best, int score) {
 }  // namespace
 
 int iterationLimit(int maxDepth) {
-    if (maxDepth == 0) return 50;
+    if (maxDepth == 0) return DEFAULT_ITERATIONS;
     if (maxDepth < 0) return 1;
     return maxDepth > MAX_ITERATIONS ? MAX_ITERATIONS : maxDepth;
 }
@@ -112,19 +120,24 @@ int runIterations(int depthLimit, u64& totalNodes) {
     int depth = ONE_PLY;
     int score = 0;
     for (int iteration = 1; iteration <= depthLimit; ++iteration) {
+        // A console search counts each iteration's nodes on their own; UCI counts on.
         if (!uci) {
             totalNodes += ss.nodes;
             ss.nodes = 0;
         }
+        // A score at or outside the aspiration window is only a bound: search again
+        // with the full window at the same depth.
         score = rootSearch(alpha, beta, depth);
         if (ss.stop) break;
         if (score <= alpha || score >= beta) {
             score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
             if (ss.stop) break;
         }
-        if (iteration > 7 && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
-            elapsedMs(settings.searchStartMs) > static_cast<i64>(settings.timeTargetMs) * 80 / 128)
+        if (iteration > SOFT_STOP_AFTER_ITERATIONS && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
+            elapsedMs(settings.searchStartMs) >
+                static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR)
             break;
+        // The next iteration looks a ply deeper within a window around this score.
         alpha = score - settings.aspirationWindow;
         beta = score + settings.aspirationWindow;
         if (alpha <= -INFINITE_SCORE) alpha = -INFINITE_SCORE;
@@ -145,7 +158,7 @@ void think() {
 
     if (settings.bookEnabled) {
         u32 m = 0;
-        if (bookProbe(m)) {
+        if (probeBookMove(m)) {
             if (uci) {
                 if (makeMove(m)) {
                     unmakeMove();

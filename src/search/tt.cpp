@@ -1,9 +1,8 @@
 #include "search/tt.h"
 
 #include "board/position.h"
-#include "eval/aligned_block.h"
+#include "board/settings.h"
 #include "eval/table_block.h"
-#include "frontend/settings.h"
 #include "search/search_state.h"
 
 static_assert(sizeof(TTEntry) == 16, "a bucket of four entries must fill one 64-byte line");
@@ -13,15 +12,6 @@ int ttGeneration = 1;
 
 namespace {
 
-constexpr i64 MB = 1048576;
-
-// The largest power of two at or below n (n >= 1).
-int powerOfTwoBelow(int n) {
-    int p = 1;
-    while (p <= n / 2) p *= 2;
-    return p;
-}
-
 inline TTEntry* bucketOf(u64 key) {
     return ttTable + static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask));
 }
@@ -29,11 +19,7 @@ inline TTEntry* bucketOf(u64 key) {
 }  // namespace
 
 bool ttAllocate(int megabytes) {
-    if (megabytes < TT_MIN_MB) megabytes = TT_MIN_MB;
-    if (megabytes > TT_MAX_MB) megabytes = TT_MAX_MB;
-    // Only power-of-two sizes let the mask reach every bucket.
-    const int heldMb = ttTable != nullptr ? static_cast<int>(settings.hashBytes / MB) : 0;
-    const TableBlock got = replaceTableBlock(ttTable, heldMb, powerOfTwoBelow(megabytes), TT_MIN_MB);
+    const TableBlock got = resizeTableBlock(ttTable, settings.hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
     ttTable = static_cast<TTEntry*>(got.block);
     if (ttTable == nullptr) {
@@ -55,7 +41,7 @@ void ttFree() {
 
 void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(settings.hashBytes)); }
 
-void ttStore(int depth, int score, int bound, u32 move) {
+void ttStore(int depth, int score, int bound, Move move) {
     if (ttTable == nullptr) return;
     const u64 key = pos.hashKey;
     TTEntry* bucket = bucketOf(key);
@@ -99,7 +85,7 @@ const TTEntry* ttFind() {
     return nullptr;
 }
 
-u32 ttBestMove() {
+Move ttBestMove() {
     const TTEntry* e = ttFind();
     return e != nullptr ? e->move : 0;
 }

@@ -1,8 +1,8 @@
 // The transposition table: 64-byte buckets of four 16-byte entries.
 #pragma once
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/types.h"
-#include "frontend/settings.h"
 #include "search/search_state.h"
 
 constexpr int BOUND_UPPER = 0;
@@ -28,7 +28,7 @@ struct TTEntry {
     u8 depth;
     u8 flags;  // generation << 4 | bound
     i16 score;
-    u32 move;
+    Move move;
     u64 key;
 };
 
@@ -46,9 +46,9 @@ extern int ttGeneration;
 bool ttAllocate(int megabytes);
 void ttFree();
 void ttClear();
-void ttStore(int depth, int score, int bound, u32 move);
+void ttStore(int depth, int score, int bound, Move move);
 const TTEntry* ttFind();
-u32 ttBestMove();
+Move ttBestMove();
 void ttNewSearch();
 // Stores per thousand entries, at most 1000.
 double ttHashfull();

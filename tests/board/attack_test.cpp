@@ -11,11 +11,7 @@ constexpr int sq(const char* s) { return (s[1] - '1') * 16 + (s[0] - 'a'); }
 
 class Attack : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
 };
 
 TEST_F(Attack, TableEntries) {

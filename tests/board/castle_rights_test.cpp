@@ -7,6 +7,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/perft.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 class CastleRights : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
 };
 
 u64 count(int depth) {

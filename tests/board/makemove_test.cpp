@@ -7,6 +7,7 @@
 
 #include "../moves/moves_test_util.h"
 #include "board/zobrist.h"
+#include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/perft.h"
 

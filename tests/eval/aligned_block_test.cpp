@@ -1,11 +1,10 @@
-#include "eval/aligned_block.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "board/types.h"
+#include "eval/table_block.h"
 
 namespace {
 

@@ -12,11 +12,7 @@ namespace {
 
 class EvalCache : public EvalTest {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
 };
 
 // Random games, with moves taken back and replayed so that positions come back

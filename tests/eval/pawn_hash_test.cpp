@@ -10,13 +10,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/settings.h"
 #include "eval/eval_setup.h"
 #include "eval/pawns.h"
-#include "frontend/settings.h"
 
 namespace {
-
-constexpr i64 MB = 1 << 20;
 
 class PawnHash : public EvalTest {};
 

@@ -42,11 +42,7 @@ bool isLegalHere(u32 move) {
 
 class ShippedBook : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
     void TearDown() override { bookClose(); }
 
     // Builds the book into the temporary directory; returns its path.

@@ -10,17 +10,14 @@
 #include "board/position.h"
 #include "frontend/book.h"
 #include "frontend/book_keys.h"
+#include "moves/legal_move.h"
 #include "moves/notation.h"
 
 namespace {
 
 class BookKey : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
 };
 
 // Plays coordinate moves from the initial position.

@@ -15,9 +15,10 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "frontend/book.h"
-#include "frontend/settings.h"
 #include "frontend/temp_file.h"
+#include "moves/legal_move.h"
 #include "moves/move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
@@ -81,11 +82,7 @@ bool isLegalHere(u32 move) {
 
 class BookProbe : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
     void TearDown() override { bookClose(); }
 
     // Writes the book and opens it.

@@ -9,11 +9,10 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "frontend/front_fixture.h"
+#include "moves/legal_move.h"
 #include "moves/notation.h"
 
 namespace {
-
-constexpr i64 MB = 1048576;
 
 class ConsoleTest : public FrontEndTest {
 protected:

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
-#include "frontend/settings.h"
 #include "search/tt.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "frontend/epd_perft.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "board/attack.h"
-#include "frontend/epd.h"
 #include "frontend/file_read.h"
 #include "frontend/temp_file.h"
 
@@ -15,11 +16,7 @@ const std::string RULE = "----------------------\n";
 
 class EpdTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
-    }
+    static void SetUpTestSuite() { ensureAttackTables(); }
 
     // Runs the perft file with the given text; returns what it printed.
     std::string run(const std::string& text, bool* result = nullptr) {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/settings.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/file_read.h"
-#include "frontend/settings.h"
 #include "frontend/temp_file.h"
 
 namespace {

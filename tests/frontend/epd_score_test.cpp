@@ -1,3 +1,5 @@
+#include "frontend/epd_score.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,9 +12,9 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "frontend/epd.h"
+#include "moves/legal_move.h"
 #include "moves/move.h"
 #include "moves/notation.h"
-#include "search/legal_move.h"
 
 namespace {
 

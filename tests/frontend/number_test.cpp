@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 struct IntCase {
@@ -76,31 +74,6 @@ TEST(Saturate32, ClampsToTheInt32Range) {
     EXPECT_EQ(saturate32(-7), -7);
     EXPECT_EQ(saturate32(static_cast<i64>(INT32_MAX) * 1000), INT32_MAX);
     EXPECT_EQ(saturate32(static_cast<i64>(INT32_MIN) - 1), INT32_MIN);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(FormatCentipawns, WritesWhatPercentTwoFWritesForTheFloat) {
-    char ours[16];
-    char reference[32];
-    for (int v = -40000; v <= 40000; ++v) {
-        formatCentipawns(v, ours);
-        std::snprintf(reference, sizeof reference, "%.2f", static_cast<float>(v) * 0.01f);
-        // A zero never carries a minus sign; everything else as the float prints.
-        ASSERT_STREQ(ours, reference) << v;
-    }
-}
-
-TEST(FormatCentipawns, ExtremeValues) {
-    char text[16];
-    formatCentipawns(INT32_MIN, text);
-    EXPECT_STREQ(text, "-21474836.48");
-    formatCentipawns(INT32_MAX, text);
-    EXPECT_STREQ(text, "21474836.47");
-    formatCentipawns(-5, text);
-    EXPECT_STREQ(text, "-0.05");
 }
 
 }  // namespace

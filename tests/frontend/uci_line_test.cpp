@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "board/text.h"
+
 namespace {
 
 TEST(SpaceUciLine, PartsTokensBySingleSpaces) {

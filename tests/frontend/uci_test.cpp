@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "frontend/book.h"
 #include "frontend/front_fixture.h"
+#include "moves/legal_move.h"
 #include "moves/notation.h"
 #include "search/search_state.h"
 
@@ -254,7 +255,6 @@ TEST_F(UciTest, GoReadsItsNumbersAfterAnySpacing) {
 }
 
 TEST_F(UciTest, HashOptions) {
-    constexpr i64 MB = 1048576;
     struct OptionCase {
         const char* line;
         i64 hashBytes;

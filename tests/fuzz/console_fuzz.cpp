@@ -19,13 +19,14 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/command_table.h"
 #include "frontend/console.h"
-#include "frontend/settings.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
+#include "moves/legal_move.h"
 #include "moves/notation.h"
 #include "moves/san.h"
 #include "search/think.h"
@@ -76,7 +77,6 @@ bool isPowerOfTwo(i64 v) { return v > 0 && (v & (v - 1)) == 0; }
 void expectSound(const std::string& line) {
     if (const char* fault = positionFault()) fuzzFail(fault, line.c_str());
     fuzzExpect(ttTable != nullptr && pawnTable != nullptr, "a hash table is gone", line.c_str());
-    constexpr i64 MB = 1048576;
     const i64 tt = settings.hashBytes, pawns = settings.pawnHashBytes;
     fuzzExpect(tt >= 8 * MB && tt <= 1024 * MB && isPowerOfTwo(tt), "hashBytes is no table size",
                line.c_str());

@@ -107,9 +107,7 @@ void explore(int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
+        ensureAttackTables();
         return true;
     }();
     (void)ready;

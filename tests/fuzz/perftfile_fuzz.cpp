@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "frontend/epd.h"
+#include "frontend/epd_perft.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"

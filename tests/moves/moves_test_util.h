@@ -14,11 +14,7 @@
 
 inline int sq(const char* s) { return (s[1] - '1') * 16 + (s[0] - 'a'); }
 
-inline void buildTables() {
-    initDistanceTable();
-    initDirectionTable();
-    initAttackTable();
-}
+inline void buildTables() { ensureAttackTables(); }
 
 inline std::string textOf(u32 move) {
     char buffer[8];

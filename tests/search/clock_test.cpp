@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "frontend/uci_input.h"
+#include "search/uci_input.h"
 #include "search/think.h"
 #include "search_setup.h"
 

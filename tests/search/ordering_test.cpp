@@ -1,5 +1,6 @@
 #include "search/ordering.h"
 
+#include "search/exchange.h"
 #include "search_setup.h"
 
 namespace {

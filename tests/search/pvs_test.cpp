@@ -2,6 +2,7 @@
 
 #include "eval/evaluate.h"
 #include "search/clock.h"
+#include "search/extension.h"
 #include "search_setup.h"
 
 namespace {
@@ -118,6 +119,99 @@ TEST_F(Pvs, StoppedSearchReturnsZeroAndLeavesThePosition) {
     EXPECT_EQ(pos.histCount, 0);
     EXPECT_LT(ss.nodes, 9000u) << "ends soon after the poll at 8192 nodes";
     pos.ply = 0;
+}
+
+// What a move's searches give from a freshly set position with the move made, a
+// cleared table and a cleared search state: the score and the number of nodes they
+// took. (The position is set again each time: unmaking a capture puts the piece back
+// at the head of its list, which changes the order of generated moves.)
+struct Searched {
+    int score;
+    u64 nodes;
+};
+
+// A move after the first, searched by hand: a null window at depth first, at full
+// depth too when first is shallower and the score beats alpha, then the full window
+// when the score lands inside it.
+int searchedByHand(int alpha, int beta, int first, int full) {
+    int s = -searchNode(-alpha - 1, -alpha, first, true, false);
+    if (first != full && s > alpha) s = -searchNode(-alpha - 1, -alpha, full, true, false);
+    if (s > alpha && s < beta) s = -searchNode(-beta, -alpha, full, true, false);
+    return s;
+}
+
+class LateMove : public SearchTest {
+protected:
+    template <typename F>
+    Searched afterMove(const char* fen, const char* move, F f) {
+        load(fen);
+        const u32 m = mv(move);
+        EXPECT_TRUE(makeMove(m));
+        EXPECT_EQ(pos.ply, 1);
+        ttClear();
+        pawnHashClear();
+        std::memset(&ss, 0, sizeof ss);
+        const int s = f(m, classifyMove(m, sideToMoveInCheck()));
+        unmakeMove();
+        pos.ply = 0;
+        return {s, ss.nodes};
+    }
+};
+
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST_F(LateMove, QuietMovesAreSearchedAPlyShallowerFirst) {
+    struct Case {
+        int alpha, beta, depth;
+        bool late;
+        int first, full;  // depths of the hand search that must give the same
+    };
+    const Case cases[] = {
+        {500, 501, 12, true, 4, 8},    // the reduced search fails low: nothing more
+        {-500, 500, 12, true, 4, 8},   // it beats alpha: full depth, then the full window
+        {-500, 500, 12, false, 8, 8},  // not late: no reduction
+        {500, 501, 12, false, 8, 8},  {-500, 500, 8, true, 4, 4},  // two plies deep: too shallow to reduce
+    };
+    for (const Case& c : cases) {
+        const Searched got = afterMove(START, "a2a3", [&](u32 m, MoveClass mc) {
+            EXPECT_TRUE(mc.quiet);
+            EXPECT_EQ(mc.ext, 0);
+            return searchLaterMove(m, mc, 0, c.alpha, c.beta, c.depth, c.late);
+        });
+        const Searched want = afterMove(
+            START, "a2a3", [&](u32, MoveClass) { return searchedByHand(c.alpha, c.beta, c.first, c.full); });
+        EXPECT_EQ(got.score, want.score) << c.alpha << " " << c.depth << " " << c.late;
+        EXPECT_EQ(got.nodes, want.nodes) << c.alpha << " " << c.depth << " " << c.late;
+    }
+    // The reduction shows: the same move costs fewer nodes searched late.
+    const Searched late = afterMove(
+        START, "a2a3", [](u32 m, MoveClass mc) { return searchLaterMove(m, mc, 0, 500, 501, 12, true); });
+    const Searched early = afterMove(
+        START, "a2a3", [](u32 m, MoveClass mc) { return searchLaterMove(m, mc, 0, 500, 501, 12, false); });
+    EXPECT_LT(late.nodes, early.nodes);
+}
+
+TEST_F(LateMove, NothingIsReducedInCheckNorForCapturesAndChecks) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int checkExt;
+    };
+    const Case cases[] = {
+        {START, "a2a3", 4},  // the node's side was in check: its moves are extended
+        {"rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2", "e4d5", 0},  // a capture
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", 0},                                 // a check
+    };
+    for (const Case& c : cases) {
+        const int full = 12 + c.checkExt - 4;
+        const Searched got = afterMove(c.fen, c.move, [&](u32 m, MoveClass mc) {
+            return searchLaterMove(m, mc, c.checkExt, -500, 500, 12, true);
+        });
+        const Searched want =
+            afterMove(c.fen, c.move, [&](u32, MoveClass) { return searchedByHand(-500, 500, full, full); });
+        EXPECT_EQ(got.score, want.score) << c.move;
+        EXPECT_EQ(got.nodes, want.nodes) << c.move;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "search/clock.h"
-#include "search/move_output.h"
+#include "search/pv_text.h"
 #include "search/report_format.h"
 #include "search_setup.h"
 

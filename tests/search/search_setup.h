@@ -13,14 +13,14 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "eval/pawn_hash.h"
-#include "frontend/settings.h"
-#include "frontend/uci_input.h"
+#include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
-#include "search/legal_move.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "search/uci_input.h"
 
 constexpr int sq(const char* s) { return (s[1] - '1') * 16 + (s[0] - 'a'); }
 
@@ -29,9 +29,7 @@ protected:
     static void SetUpTestSuite() {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
         std::setvbuf(stdin, nullptr, _IONBF, 0);
-        initDistanceTable();
-        initDirectionTable();
-        initAttackTable();
+        ensureAttackTables();
     }
     // Standard input is an open, empty pipe during each test, so a search that polls
     // finds no line (and no end of input, which would end a UCI search); tests write

@@ -1,9 +1,9 @@
-#include "search/legal_move.h"
+#include "moves/legal_move.h"
 
 #include "board/makemove.h"
 #include "moves/movegen.h"
 
-u32 generatedMatch(u32 m) {
+Move generatedMatch(Move m) {
     if (m == 0) return 0;
     ScoredMove list[MAX_MOVES];
     const int n = generateMoves(list);
@@ -13,14 +13,14 @@ u32 generatedMatch(u32 m) {
     return 0;
 }
 
-u32 legalMatch(u32 m) {
-    const u32 g = generatedMatch(m);
+Move legalMatch(Move m) {
+    const Move g = generatedMatch(m);
     if (g == 0 || !makeMove(g)) return 0;
     unmakeMove();
     return g;
 }
 
-u32 firstLegalMove() {
+Move firstLegalMove() {
     ScoredMove list[MAX_MOVES];
     const int n = generateMoves(list);
     for (int i = 0; i < n; ++i) {
@@ -30,4 +30,10 @@ u32 firstLegalMove() {
         }
     }
     return 0;
+}
+
+bool playMoveIfLegal(Move move) {
+    compactHistory();
+    const Move g = generatedMatch(move);
+    return g != 0 && makeMove(g);
 }

@@ -1,4 +1,4 @@
-#include "frontend/uci_input.h"
+#include "search/uci_input.h"
 
 #include <sys/select.h>
 #include <unistd.h>
