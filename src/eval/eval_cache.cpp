@@ -4,17 +4,7 @@
 #include "board/types.h"
 #include "eval/evaluate.h"
 
-namespace {
-
-struct EvalCacheEntry {
-    u64 key;
-    i32 score;
-    i32 sideMark;  // the side to move + 1; 0 for an empty entry
-};
-constexpr int EVAL_CACHE_ENTRIES = 1 << 16;  // 1 MB, indexed by the low bits of the key
 EvalCacheEntry evalCache[EVAL_CACHE_ENTRIES];
-
-}  // namespace
 
 int cachedEvaluate() {
     EvalCacheEntry& e = evalCache[pos.hashKey & (EVAL_CACHE_ENTRIES - 1)];

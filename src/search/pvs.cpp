@@ -3,6 +3,7 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
@@ -260,8 +261,11 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     for (int i = 0; i < n; ++i) {
         pickNextMove(list, n, i);
         const u32 mv = list[i].move;
+        // The child's table entry and evaluation are fetched while the move is made.
+        const u64 childKey = keyAfter(mv);
+        ttPrefetchKey(childKey);
+        evalCachePrefetch(childKey);
         if (!makeMove(mv)) continue;
-        ttPrefetch();
         const MoveClass mc = classifyMove(mv, sideToMoveInCheck());
 
         // 12a. Futility pruning: a quiet, unextended move that cannot lift the

@@ -51,6 +51,8 @@ int quiescence(int alpha, int beta, bool followPv) {
         pickNextMove(list, n, i);
         const u32 m = list[i].move;
         if (!inCheck && movePromoted(m) == 0 && list[i].score < threshold) continue;
+        // The child's evaluation is fetched while the move is made.
+        evalCachePrefetch(keyAfter(m));
         if (!makeMove(m)) continue;
         ++legal;
         // Only the first legal move's child stays on the leftmost path.

@@ -56,6 +56,13 @@ double ttHashfull();
 // Starts loading the bucket of the current position into the cache, so that the
 // probe that follows soon finds it there. Always inlined: g++ takes a call to a
 // function that does nothing but prefetch for one without effect and drops it.
+// Starts loading the bucket of a key (a position about to be entered).
+[[gnu::always_inline]] inline void ttPrefetchKey(u64 key) {
+    if (ttTable != nullptr)
+        __builtin_prefetch(ttTable +
+                           static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask)));
+}
+
 [[gnu::always_inline]] inline void ttPrefetch() {
     if (ttTable != nullptr)
         __builtin_prefetch(ttTable +
