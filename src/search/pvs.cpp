@@ -1,6 +1,7 @@
 #include "search/pvs.h"
 
 #include "board/attack.h"
+#include "board/gives_check.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "eval/eval_cache.h"
@@ -266,7 +267,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         ttPrefetchKey(childKey);
         evalCachePrefetch(childKey);
         if (!makeMove(mv)) continue;
-        const MoveClass mc = classifyMove(mv, sideToMoveInCheck());
+        const MoveClass mc = classifyMove(mv, learnCheckAfterMove(mv));
 
         // 12a. Futility pruning: a quiet, unextended move that cannot lift the
         // material balance over alpha (the hash move and captures included).
