@@ -8,8 +8,8 @@
 #   OUT_FILE  where the table goes (default build/bench/peers.md)
 #
 # Environment: BENCH_ROUNDS (default 5) runs of each timed figure, ours and the
-# peer's taken in turn (the perft figures keep the medians and the median of the
-# ratios of the pairs, the bench figure the best of each); BENCH_CALLGRIND=0
+# peer's taken in turn (every timed figure keeps the medians and the median of
+# the ratios of the pairs, bench also the best of each); BENCH_CALLGRIND=0
 # skips the instruction counts (they take a few minutes under valgrind);
 # BENCH_PERFT_ONLY=1 measures the two perft figures alone.
 #
@@ -19,7 +19,8 @@
 #   (ratio = the median over the pairs of runs of our time / theirs, lower is
 #   better; goals 0.75 and 1.0 or less);
 #   "bench" speed against "bench" of ethereal-chess, both as printed by the
-#   programs (ratio = our nodes per second / theirs, goal 2.0 or more);
+#   programs (ratio = our nodes per second / theirs: the median over the pairs
+#   of runs taken in turn, and the best of each; goal 2.2 or more);
 #   instructions of "bench" and of perft 5 (callgrind, exact and unaffected by
 #   other load on the machine), per node against the same peers (ratio = our
 #   instructions per node / theirs);
@@ -123,6 +124,9 @@ signature=""
 best_ours=""
 best_theirs=""
 their_nodes=""
+all_ours=()
+all_theirs=()
+bench_pairs=()
 for ((i = 0; i < rounds; ++i)); do
   read -r nodes nps <<<"$(our_bench)"
   [ -n "${nodes:-}" ] || fail "quolm bench printed no \"N nodes M nps\" line"
@@ -133,9 +137,15 @@ for ((i = 0; i < rounds; ++i)); do
   [ -n "${tnodes:-}" ] || fail "ethereal-chess bench printed no node count"
   their_nodes=$tnodes
   best_theirs=$(max "$tnps" "$best_theirs")
+  all_ours+=("$nps")
+  all_theirs+=("$tnps")
+  bench_pairs+=("$(awk -v a="$nps" -v b="$tnps" 'BEGIN { printf "%.4f", a / b }')")
 done
-row "bench, nodes per second" "$best_ours" "ethereal $best_theirs" "$(ratio "$best_ours" "$best_theirs")" \
-  "our speed / theirs" "2.0 or more"
+row "bench, nodes per second, median of $rounds" "$(median "${all_ours[@]}")" \
+  "ethereal $(median "${all_theirs[@]}")" "$(awk -v r="$(median "${bench_pairs[@]}")" 'BEGIN { printf "%.2f", r }')" \
+  "median of our speed / theirs over the pairs" "2.2 or more"
+row "bench, nodes per second, best of $rounds" "$best_ours" "ethereal $best_theirs" \
+  "$(ratio "$best_ours" "$best_theirs")" "our speed / theirs" "2.2 or more"
 
 # --- instructions (callgrind) --------------------------------------------------
 
@@ -193,7 +203,7 @@ row "resident memory after start-up (KB)" "$rss" "stockfish $their_rss" "$(ratio
 cd - >/dev/null || exit 1
 mkdir -p "$(dirname "$out")"
 {
-  echo "Bench signature: $signature nodes. Best of $rounds runs for each timed figure, taken in turn with the peer's."
+  echo "Bench signature: $signature nodes. $rounds runs for each timed figure, taken in turn with the peer's."
   echo
   echo "| Figure | Quolm | Peer | Ratio | Ratio is | Goal |"
   echo "|---|---|---|---|---|---|"
