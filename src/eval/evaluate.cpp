@@ -23,7 +23,7 @@ enum class Phase { Middlegame, Endgame };
 // Everything side C earns apart from its material and its pawn structure, from
 // C's own view (a bonus for black is a positive number here).
 template <int C, Phase P>
-int sideTerms(int ownKing, int enemyKing) {
+[[gnu::always_inline]] inline int sideTerms(int ownKing, int enemyKing) {
     constexpr bool middlegame = P == Phase::Middlegame;
     int t = 0;
 
@@ -34,12 +34,29 @@ int sideTerms(int ownKing, int enemyKing) {
         if (isPassed(C, s)) t += middlegame ? PASSED_PAWN_MIDDLEGAME : passedPawnEndgame<C>(s);
     });
 
-    // Pieces: the square value and the piece's own terms (the squares they
-    // reach are scored for both sides at once, in evaluateFrame).
-    forEachPiece(pieceCode(C, QUEEN), [&](int s) { t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing); });
-    forEachPiece(pieceCode(C, ROOK), [&](int s) { t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing); });
-    forEachPiece(pieceCode(C, BISHOP), [&](int s) { t += BISHOP_PST[C][s] + bishopTerm<C>(s); });
-    forEachPiece(pieceCode(C, KNIGHT), [&](int s) { t += KNIGHT_PST[C][s] + knightOutpost<C>(s); });
+    // Pieces: the square value, the piece's own terms, and in the middlegame
+    // the squares it reaches.
+    const u64 occupied = allOccupied();
+    const u64 free = ~pos.occupied[C];
+    forEachPiece(pieceCode(C, QUEEN), [&](int s) {
+        t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing);
+        if constexpr (middlegame) {
+            const int b = sq64(s);
+            t += mobilityTerm((rookAttacks(occupied, b) | bishopAttacks(occupied, b)) & free, QUEEN_MOBILITY);
+        }
+    });
+    forEachPiece(pieceCode(C, ROOK), [&](int s) {
+        t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing);
+        if constexpr (middlegame) t += mobilityTerm(rookAttacks(occupied, sq64(s)) & free, ROOK_MOBILITY);
+    });
+    forEachPiece(pieceCode(C, BISHOP), [&](int s) {
+        t += BISHOP_PST[C][s] + bishopTerm<C>(s);
+        if constexpr (middlegame) t += mobilityTerm(bishopAttacks(occupied, sq64(s)) & free, BISHOP_MOBILITY);
+    });
+    forEachPiece(pieceCode(C, KNIGHT), [&](int s) {
+        t += KNIGHT_PST[C][s] + knightOutpost<C>(s);
+        if constexpr (middlegame) t += mobilityTerm(knightAttacks(sq64(s)) & free, KNIGHT_MOBILITY);
+    });
 
     t += pairAndPawnAdjust(C);
 
@@ -57,7 +74,7 @@ int sideTerms(int ownKing, int enemyKing) {
 
 // Each side's terms in its own accumulator, then material, signed for the side to move.
 template <Phase P>
-int evaluateFrame() {
+[[gnu::always_inline]] inline int evaluateFrame() {
     // A draw is 0 from either side, with nothing else to add.
     if constexpr (P == Phase::Endgame) {
         if (isPawnlessDraw()) return 0;
@@ -67,16 +84,19 @@ int evaluateFrame() {
     const int blackKing = kingSquare(BLACK);
     const int w = structure.white + sideTerms<WHITE, P>(whiteKing, blackKing);
     const int b = structure.black + sideTerms<BLACK, P>(blackKing, whiteKing);
-    int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
-                (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
-    // Mobility, in the middlegame: White's terms less Black's.
-    if constexpr (P == Phase::Middlegame) total += mobilityBalance();
+    const int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
+                      (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
     return pos.side == WHITE ? total : -total;
 }
 
 }  // namespace
 
-int evaluateMiddlegame() { return evaluateFrame<Phase::Middlegame>(); }
+// Compiled twice, with and without the processor's population count (the
+// mobility terms count squares), and chosen once at start-up by what the
+// processor has.
+__attribute__((target_clones("popcnt", "default"))) int evaluateMiddlegame() {
+    return evaluateFrame<Phase::Middlegame>();
+}
 int evaluateEndgame() { return evaluateFrame<Phase::Endgame>(); }
 
 int evaluate() { return pos.pieceMaterialSum <= ENDGAME_MATERIAL ? evaluateEndgame() : evaluateMiddlegame(); }

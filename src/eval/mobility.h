@@ -62,8 +62,3 @@ inline int bishopMobility(int s, int colour) {
 inline int knightMobility(int s, int colour) {
     return mobilityTerm(knightAttacks(sq64(s)) & ~pos.occupied[colour], KNIGHT_MOBILITY);
 }
-
-// White's mobility terms less Black's, over all queens, rooks, bishops and
-// knights. Compiled twice, with and without the processor's population count,
-// and chosen once at start-up by what the processor has.
-int mobilityBalance();

@@ -56,8 +56,7 @@ void checkEverySquare() {
         ASSERT_EQ(rookAttacks(occ, b), walk(s, LINES, 4, true)) << fenOfPosition() << " square " << s;
         ASSERT_EQ(knightAttacks(b), walk(s, JUMPS, 8, false)) << s;
     }
-    // The terms of the pieces on the board, and their balance.
-    int balance = 0;
+    // The terms of the pieces on the board.
     for (int s = 0; s < 120; ++s) {
         if (!isValidSquare(s) || cell(s) == EMPTY) continue;
         const int code = cell(s);
@@ -84,9 +83,7 @@ void checkEverySquare() {
             default:
                 break;
         }
-        balance += colour == WHITE ? term : -term;
     }
-    EXPECT_EQ(mobilityBalance(), balance) << fenOfPosition();
 }
 
 TEST_F(PieceAttacks, MatchTheRayWalkOnPlayedOutPositions) {
