@@ -141,8 +141,9 @@ for ((i = 0; i < rounds; ++i)); do
   all_theirs+=("$tnps")
   bench_pairs+=("$(awk -v a="$nps" -v b="$tnps" 'BEGIN { printf "%.4f", a / b }')")
 done
-row "bench, nodes per second, median of $rounds" "$(median "${all_ours[@]}")" \
-  "ethereal $(median "${all_theirs[@]}")" "$(awk -v r="$(median "${bench_pairs[@]}")" 'BEGIN { printf "%.2f", r }')" \
+whole() { awk -v v="$1" 'BEGIN { printf "%d", v }'; }
+row "bench, nodes per second, median of $rounds" "$(whole "$(median "${all_ours[@]}")")" \
+  "ethereal $(whole "$(median "${all_theirs[@]}")")" "$(awk -v r="$(median "${bench_pairs[@]}")" 'BEGIN { printf "%.2f", r }')" \
   "median of our speed / theirs over the pairs" "2.2 or more"
 row "bench, nodes per second, best of $rounds" "$best_ours" "ethereal $best_theirs" \
   "$(ratio "$best_ours" "$best_theirs")" "our speed / theirs" "2.2 or more"
