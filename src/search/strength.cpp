@@ -21,9 +21,11 @@ u64 mix(u64 x) {
 u64 strengthNodeBudget(i32 elo) {
     if (elo >= UCI_ELO_MAX) return 0;
     const i32 above = std::max(elo, UCI_ELO_MIN) - UCI_ELO_MIN;
-    const u64 whole = STRENGTH_BASE_NODES << (above / STRENGTH_ELO_PER_DOUBLING);
-    // Between two doublings the budget grows in a straight line.
-    return whole + whole * static_cast<u64>(above % STRENGTH_ELO_PER_DOUBLING) / STRENGTH_ELO_PER_DOUBLING;
+    const std::size_t step = static_cast<std::size_t>(above / STRENGTH_STEP_ELO);
+    const u64 low = STRENGTH_NODES[step];
+    if (step + 1 >= std::size(STRENGTH_NODES)) return low;
+    const u64 high = STRENGTH_NODES[step + 1];
+    return low + (high - low) * static_cast<u64>(above % STRENGTH_STEP_ELO) / STRENGTH_STEP_ELO;
 }
 
 i32 strengthNoiseCp(i32 elo) {

@@ -3,6 +3,8 @@
 // weaker setting sees less deep and now and then prefers a move a little worse
 // than its best, as a weaker player does.
 #pragma once
+#include <iterator>
+
 #include "board/types.h"
 
 // The range of the UCI_Elo option. At the top the limit is off in effect: no
@@ -10,9 +12,14 @@
 constexpr i32 UCI_ELO_MIN = 1350;
 constexpr i32 UCI_ELO_MAX = 1900;
 
-// The node budget at the lowest rating, and the rating steps over which it doubles.
-constexpr u64 STRENGTH_BASE_NODES = 2000;
-constexpr i32 STRENGTH_ELO_PER_DOUBLING = 80;
+// The node budget per search at every STRENGTH_STEP_ELO of the range, from
+// UCI_ELO_MIN on; between two of them the budget grows in a straight line. The
+// top of the range has no budget. Fitted by matches at 10+0.1 and 5+0.05
+// against the reference engine at the same rating (see the README).
+constexpr i32 STRENGTH_STEP_ELO = 50;
+constexpr u64 STRENGTH_NODES[] = {3300, 4000, 5000, 6200, 7700, 9600, 12000, 19200, 30700, 49000, 98500};
+static_assert(UCI_ELO_MIN + STRENGTH_STEP_ELO * static_cast<i32>(std::size(STRENGTH_NODES)) == UCI_ELO_MAX,
+              "one budget per step below the top");
 // The largest root bonus, in centipawns, grows by this many centipawns per
 // STRENGTH_NOISE_ELO rating points below the top.
 constexpr i32 STRENGTH_NOISE_CP = 1;
