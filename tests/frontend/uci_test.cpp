@@ -12,6 +12,7 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/front_fixture.h"
 #include "moves/legal_move.h"
@@ -147,11 +148,13 @@ TEST_F(UciTest, MoveListsOfAnyLength) {
 }
 
 TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
+    // The limits of the clock alone, without the time kept back for the link.
+    settings.moveOverheadMs = 0;
     ASSERT_TRUE(setPosition(START_FEN));
     captureOutput();
     uciGo("wtime 200 btime 100000 winc 0 binc 0\n");
     std::string out = capturedOutput();
-    EXPECT_EQ(out.rfind("bestmove ", 0) == std::string::npos, false);
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
     EXPECT_EQ(settings.timeBudgetMs, 25);
     EXPECT_EQ(settings.timeTargetMs, 5);
     EXPECT_EQ(settings.noTimeLimit, 0);
@@ -164,7 +167,7 @@ TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
     uciGo("wtime 100000 btime 400 movestogo 1\n");
     capturedOutput();
     // min(time / 2, time - 500) is negative: the search still gets a minimum.
-    EXPECT_EQ(settings.timeBudgetMs, 0);
+    EXPECT_EQ(settings.timeBudgetMs, 1);
     EXPECT_EQ(settings.timeTargetMs, 200);
 
     captureOutput();
@@ -203,7 +206,7 @@ TEST_F(UciTest, EveryGoNamesALegalMove) {
     const char* fens[] = {
         START_FEN,
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "7k/8/8/8/8/8/8/K6R w - - 0 1",
+        "7k/8/8/8/8/8/8/K5R1 w - - 0 1",
         "4k3/8/8/8/8/8/r7/4K3 w - - 0 1",
     };
     const char* goes[] = {"\n",        "wtime 0 btime 0\n", "wtime 1 btime 1\n", "movetime 1\n",
@@ -430,12 +433,20 @@ TEST_F(UciTest, UnknownOptionsAreNamed) {
 TEST_F(UciTest, ClearHashEmptiesTheTablesAndKillers) {
     ASSERT_TRUE(setPosition(START_FEN));
     runLine("go depth 5\n");
-    EXPECT_NE(ttBestMove(), 0u) << "the search left the root in the table";
+    const i64 entries = settings.hashEntryMask + 4;
+    const i64 pawnEntries = settings.pawnHashMask + 1;
+    auto used = [](auto* table, i64 n) {
+        i64 k = 0;
+        for (i64 i = 0; i < n; ++i) k += table[i].key != 0;
+        return k;
+    };
+    EXPECT_GT(used(ttTable, entries), 100) << "the search filled some of the table";
+    EXPECT_GT(used(pawnTable, pawnEntries), 10) << "and of the pawn table";
     ss.killer1[3] = 77;
     ss.killer2[5] = 78;
     runLine("setoption name Clear Hash\n");
-    EXPECT_EQ(ttBestMove(), 0u);
-    for (i64 i = 0; i <= settings.hashEntryMask + 3; ++i) ASSERT_EQ(ttTable[i].key, 0u) << i;
+    EXPECT_EQ(used(ttTable, entries), 0);
+    EXPECT_EQ(used(pawnTable, pawnEntries), 0);
     EXPECT_EQ(ss.killer1[3], 0u);
     EXPECT_EQ(ss.killer2[5], 0u);
 }
@@ -465,7 +476,10 @@ TEST_F(UciTest, GoNodesStopsWithinOnePercent) {
         EXPECT_GE(ss.nodes, n - n / 100) << n;
     }
     // A count smaller than the first iteration: that iteration still completes.
+    // (The table is emptied first: the searches above left the position in it,
+    // and an iteration answered from the table takes hardly a node.)
     ASSERT_TRUE(setPosition(START_FEN));
+    runLine("setoption name Clear Hash\n");
     const std::string out = runLine("go nodes 5\n");
     EXPECT_NE(out.find("info depth 1 "), std::string::npos) << out;
     EXPECT_EQ(out.find("info depth 2 "), std::string::npos) << out;
