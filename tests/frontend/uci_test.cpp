@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "moves/notation.h"
 #include "search/go_limits.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/tt.h"
 #include "search/uci_input.h"
 
@@ -552,6 +554,33 @@ TEST_F(UciTest, GoMateStopsAtTheMate) {
         const int depth = std::atoi(out.c_str() + last + 11);
         EXPECT_LE(depth, 2 * c.moves + 2) << out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UciTest, StrengthLimitKeepsToItsBudgetAndVariesItsMoves) {
+    runLine("setoption name UCI_LimitStrength value true\n");
+    runLine("setoption name UCI_Elo value 1350\n");
+    std::set<std::string> moves;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        const std::string out = runLine("go wtime 60000 btime 60000\n");
+        EXPECT_LE(ss.nodes, strengthNodeBudget(1350) + 64) << out;
+        moves.insert(bestMove(out));
+    }
+    EXPECT_GT(moves.size(), 1u) << "a limited engine does not always play the same move";
+    // Off again: a fixed search plays one move, and the budget no longer applies.
+    runLine("setoption name UCI_LimitStrength value false\n");
+    std::set<std::string> unlimited;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        runLine("setoption name Clear Hash\n");
+        unlimited.insert(bestMove(runLine("go depth 6\n")));
+        EXPECT_GT(ss.nodes, strengthNodeBudget(1350));
+    }
+    EXPECT_EQ(unlimited.size(), 1u);
 }
 
 }  // namespace
