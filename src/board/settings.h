@@ -7,6 +7,10 @@
 
 // The hash tables are sized in MB of 1048576 bytes.
 inline constexpr i64 MB = 1048576;
+// The large page of the system's memory (x86): the hash tables and the perft
+// table are probed at random, and in large pages a probe seldom misses the
+// address translation cache as well.
+inline constexpr u64 LARGE_PAGE = 2 * MB;
 
 struct EngineSettings {
     i32 uciMode;

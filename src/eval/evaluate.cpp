@@ -5,6 +5,7 @@
 #include "eval/endgame_terms.h"
 #include "eval/king_shield.h"
 #include "eval/mobility.h"
+#include "eval/pawn_hash.h"
 #include "eval/pawn_weights.h"
 #include "eval/pawns.h"
 #include "eval/piece_terms.h"

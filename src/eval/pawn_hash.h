@@ -1,6 +1,7 @@
 // The pawn-structure hash table.
 #pragma once
 #include "board/types.h"
+#include "eval/pawns.h"
 
 struct PawnHashEntry {
     i32 whiteScore;
@@ -22,3 +23,6 @@ constexpr int PAWN_HASH_MAX_MB = 128;
 bool pawnHashAllocate(int megabytes);
 void pawnHashFree();
 void pawnHashClear();
+
+// The structure sums of both colours, from the pawn hash or computed and stored there.
+PawnScores pawnStructureScores();

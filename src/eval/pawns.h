@@ -8,8 +8,6 @@ struct PawnScores {
     int black;
 };
 
-// The structure sums of both colours, from the pawn hash or computed and stored there.
-PawnScores pawnStructureScores();
 // The structure sums computed from the pawns, without the hash.
 PawnScores computePawnStructure();
 // The structure term of one pawn of colour C on square, from C's view.

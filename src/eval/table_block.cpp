@@ -22,7 +22,6 @@ constexpr std::uintptr_t ALIGN_MASK = 63;
 // them) a probe seldom misses the address translation cache as well. Only the
 // whole small pages inside the block are named; the advice changes nothing else.
 constexpr std::uintptr_t SMALL_PAGE = 4096;
-constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
 
 void adviseLargePages(char* block, std::size_t bytes) {
     if (bytes < LARGE_PAGE) return;

@@ -13,6 +13,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/zobrist.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
@@ -31,12 +32,11 @@ using ull = unsigned long long;
 // 32 MB taken in 2 MB pages where the system allows it: perft probes the
 // table at random, and with small pages nearly every probe also misses the
 // address translation cache.
-constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 constexpr std::size_t PERFT_HASH_BYTES =
-    (PERFT_HASH_ENTRIES * sizeof(PerftHashEntry) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    (PERFT_HASH_ENTRIES * sizeof(PerftHashEntry) + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
 
 void* takeLargeBlock(std::size_t bytes) {
-    void* block = std::aligned_alloc(HUGE_PAGE, bytes);
+    void* block = std::aligned_alloc(LARGE_PAGE, bytes);
     if (block == nullptr) return nullptr;
     madvise(block, bytes, MADV_HUGEPAGE);  // a hint; without it the table works the same
     std::memset(block, 0, bytes);
@@ -50,7 +50,7 @@ PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(P
 // The key the Position will most likely have after the move (castling and the
 // rights it changes, and en passant, are left out): enough to fetch the
 // child's table entry into the cache while the previous child is counted.
-inline u64 likelyKeyAfter(u32 m) {
+inline u64 likelyKeyAfter(Move m) {
     const int from = moveFrom(m);
     const int to = moveTo(m);
     const int p = cell(from);
@@ -145,7 +145,7 @@ bool checkEvasions(const ScoredMove* evasions, int count) {
     // The evasion list may hold moves that make refuses (an en-passant capture
     // that leaves the check on the board, say): only the legal ones are compared,
     // move word for move word, with the legal moves of the full generator.
-    u32 fromEvasions[MAX_MOVES];
+    Move fromEvasions[MAX_MOVES];
     int n = 0;
     for (int i = 0; i < count; ++i) {
         if (!makeMove(evasions[i].move)) continue;
@@ -154,7 +154,7 @@ bool checkEvasions(const ScoredMove* evasions, int count) {
     }
     ScoredMove legal[MAX_MOVES];
     const int legalCount = countLegalMoves(legal);
-    u32 fromAll[MAX_MOVES];
+    Move fromAll[MAX_MOVES];
     for (int i = 0; i < legalCount; ++i) fromAll[i] = legal[i].move;
     std::sort(fromEvasions, fromEvasions + n);
     std::sort(fromAll, fromAll + legalCount);
@@ -213,7 +213,7 @@ u64 perftStats(int depth, u64& castles, u64& captures, u64& enPassants, u64& pro
     const int count = generateMoves(list);
     u64 sum = 0;
     for (int i = 0; i < count; ++i) {
-        const u32 m = list[i].move;
+        const Move m = list[i].move;
         if (!makeMove(m)) continue;
         sum += perftStats(depth - 1, castles, captures, enPassants, promotions);
         const int flags = moveFlags(m);
