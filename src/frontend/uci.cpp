@@ -204,11 +204,11 @@ void uciGo(const char* args) {
     goLimits.bookAllowed = anyClock && clock.moveTime == 0 && !ponder && !infinite && !depthLimit &&
                            !nodeLimit && !mateLimit && std::strstr(args, "searchmoves") == nullptr;
 
-    if (!timed) {
+    if (!timed && !ponder && !infinite) {
         // Depth, nodes or mate alone bound the search; with none of them it runs
-        // until "stop", as "infinite" does.
+        // until "stop", as "infinite" does. The clock fields stay as they were.
         settings.noTimeLimit = 1;
-        settings.waitForStop = (ponder || infinite || (!depthLimit && !nodeLimit && !mateLimit)) ? 1 : 0;
+        settings.waitForStop = (!depthLimit && !nodeLimit && !mateLimit) ? 1 : 0;
         think();
         return;
     }
