@@ -197,12 +197,14 @@ void uciGo(const char* args) {
     if (depthLimit) goField(args, "depth", settings.maxDepth);
 
     const GoClock clock = readGoClock(args, pos.side);
-    i32 ignored = 0;
-    const bool anyClock = clock.timeGiven || goField(args, pos.side == 0 ? "btime" : "wtime", ignored);
-    const bool timed = anyClock || clock.moveTime != 0;
+    // A clock field named at all, even with a value that can't be read, puts the
+    // search on the clock (an unreadable time counts as none left).
+    const bool anyClock = std::strstr(args, "wtime") != nullptr || std::strstr(args, "btime") != nullptr;
+    const bool moveTime = std::strstr(args, "movetime") != nullptr;
+    const bool timed = anyClock || moveTime;
     // Only a game on a clock may answer from the book: analysis asks for a search.
-    goLimits.bookAllowed = anyClock && clock.moveTime == 0 && !ponder && !infinite && !depthLimit &&
-                           !nodeLimit && !mateLimit && std::strstr(args, "searchmoves") == nullptr;
+    goLimits.bookAllowed = anyClock && !moveTime && !ponder && !infinite && !depthLimit && !nodeLimit &&
+                           !mateLimit && std::strstr(args, "searchmoves") == nullptr;
 
     if (!timed && !ponder && !infinite) {
         // Depth, nodes or mate alone bound the search; with none of them it runs
