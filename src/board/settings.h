@@ -31,6 +31,13 @@ struct EngineSettings {
     // The UCI "go" asked for "ponder" or "infinite": a search that ends by itself
     // before "stop" (or "ponderhit") holds its "bestmove" until one arrives.
     u8 waitForStop;
+    // UCI options beyond the table sizes: the number of root lines reported,
+    // the playing-strength limit and its rating, and the time kept back from
+    // the clock for the link to the interface.
+    i32 multiPv;
+    u8 limitStrength;
+    i32 uciElo;
+    i32 moveOverheadMs;
 };
 
 extern EngineSettings settings;

@@ -19,4 +19,8 @@ EngineSettings settings = {
     .resetTimerOnPonderhit = 0,
     .bookEnabled = 0,
     .waitForStop = 0,
+    .multiPv = 1,
+    .limitStrength = 0,
+    .uciElo = 1900,
+    .moveOverheadMs = 10,
 };

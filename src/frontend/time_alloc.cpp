@@ -55,8 +55,8 @@ GoClock readGoClock(const char* args, int side) {
     };
 }
 
-TimeLimits uciTimeLimits(const GoClock& clock, i32 previousTargetMs) {
-    const i64 time = clock.time;
+TimeLimits uciTimeLimits(const GoClock& clock, i32 previousTargetMs, i32 overheadMs) {
+    const i64 time = clock.time - std::max<i64>(overheadMs, 0);
     // A negative increment or moves-to-go count means nothing sensible: none.
     const i64 inc = std::max<i64>(clock.inc, 0);
     const i64 togo = std::max<i64>(clock.movesToGo, 0);

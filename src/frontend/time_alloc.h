@@ -39,4 +39,6 @@ GoClock readGoClock(const char* args, int side);
 constexpr i32 MAX_TARGET_MS = INT32_MAX / 80;
 
 // previousTargetMs is kept as the target when "movetime" decides the limits.
-TimeLimits uciTimeLimits(const GoClock& clock, i32 previousTargetMs);
+// overheadMs (the "Move Overhead" option) is taken off the time left before the
+// clock is shared out, for the time the moves spend on their way to the clock.
+TimeLimits uciTimeLimits(const GoClock& clock, i32 previousTargetMs, i32 overheadMs = 0);

@@ -17,13 +17,15 @@
 #include "frontend/quit.h"
 #include "frontend/table_resize.h"
 #include "frontend/time_alloc.h"
-#include "search/uci_input.h"
 #include "frontend/uci_line.h"
+#include "frontend/uci_option.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/go_limits.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/tt.h"
+#include "search/uci_input.h"
 
 namespace {
 
@@ -66,6 +68,48 @@ int optionFlag(const char* line, const char* name, std::size_t offset) {
     return -1;
 }
 
+// The word begins the text and ends at a blank or the end of the text.
+bool startsWithWord(const char* text, const char* word) {
+    const std::size_t n = std::strlen(word);
+    return std::strncmp(text, word, n) == 0 && (text[n] == '\0' || isBlank(text[n]));
+}
+
+// The words that begin the fields of a "go" command; a "searchmoves" list ends at one.
+constexpr const char* GO_KEYWORDS[] = {"searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
+                                       "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+
+bool isGoKeyword(const char* token) {
+    for (const char* word : GO_KEYWORDS)
+        if (std::strcmp(token, word) == 0) return true;
+    return false;
+}
+
+// The moves after "searchmoves", up to the next field: only legal moves of the
+// position, each once; unknown or illegal ones are left out.
+void readSearchMoves(const char* args) {
+    goLimits.rootMoveCount = 0;
+    const char* found = std::strstr(args, "searchmoves");
+    if (found == nullptr) return;
+    const char* p = skipBlanks(found + std::strlen("searchmoves"));
+    while (*p != '\0') {
+        std::size_t length = 0;
+        while (p[length] != '\0' && !isBlank(p[length])) ++length;
+        if (length < TOKEN_SIZE) {
+            char token[TOKEN_SIZE];
+            std::memcpy(token, p, length);
+            token[length] = '\0';
+            if (isGoKeyword(token)) return;
+            Move move = 0;
+            const Move legal = textToMove(token, move) ? legalMatch(move) : 0;
+            bool skip = legal == 0;
+            for (int i = 0; i < goLimits.rootMoveCount && !skip; ++i) skip = goLimits.rootMoves[i] == legal;
+            if (!skip && goLimits.rootMoveCount < MAX_MOVES)
+                goLimits.rootMoves[goLimits.rootMoveCount++] = legal;
+        }
+        p = skipBlanks(p + length);
+    }
+}
+
 }  // namespace
 
 void uciCommand(const char* text) {
@@ -81,10 +125,9 @@ void uciCommand(const char* text) {
         uciPosition(after(line, 9));
     } else if (startsWith(line, "ucinewgame")) {
         setStartPosition();
-    } else if (startsWith(line, "setoption name Hash value")) {
-        resizeHashTable(std::clamp(readLenient(after(line, 26)), 8, 1024));
-    } else if (startsWith(line, "setoption name PawnHash value")) {
-        resizePawnHashTable(std::clamp(readLenient(after(line, 30)), 8, 128));
+    } else if (startsWithWord(line, "setoption")) {
+        uciSetOption(after(line, 9));
+        return;
     } else if (startsWith(line, "go")) {
         uciGo(after(line, 3));
     } else if (startsWith(line, "stop")) {
@@ -100,15 +143,9 @@ void uciCommand(const char* text) {
 
 void uciIdentify() {
     std::printf("id name %s %s\n", ENGINE_NAME, ENGINE_VERSION);
-    std::fputs(
-        "id author Falvoren\n"
-        "option name Hash type spin default 32 min 8 max 1024\n"
-        "option name PawnHash type spin default 16 min 8 max 128\n"
-        "option name Reset Timer On Ponderhit type check default false\n"
-        "option name OwnBook type check default true\n"
-        "option name Ponder type check default false\n"
-        "uciok\n",
-        stdout);
+    std::fputs("id author Falvoren\n", stdout);
+    printUciOptions();
+    std::fputs("uciok\n", stdout);
 }
 
 void uciLoop() {
@@ -146,21 +183,43 @@ void uciGo(const char* args) {
     const bool ponder = std::strstr(args, "ponder") != nullptr;
     const bool infinite = std::strstr(args, "infinite") != nullptr;
 
+    goLimitsReset();
+    i32 nodes = 0;
+    const bool nodeLimit = goField(args, "nodes", nodes);
+    if (nodeLimit) goLimits.nodes = nodes > 0 ? static_cast<u64>(nodes) : 1;
+    i32 mate = 0;
+    const bool mateLimit = goField(args, "mate", mate) && mate > 0;
+    if (mateLimit) goLimits.mateMoves = mate;
+    readSearchMoves(args);
+
     settings.maxDepth = 50;
-    if (std::strstr(args, "depth") != nullptr) {
-        goField(args, "depth", settings.maxDepth);
+    const bool depthLimit = std::strstr(args, "depth") != nullptr;
+    if (depthLimit) goField(args, "depth", settings.maxDepth);
+
+    const GoClock clock = readGoClock(args, pos.side);
+    // A clock field named at all, even with a value that can't be read, puts the
+    // search on the clock (an unreadable time counts as none left).
+    const bool anyClock = std::strstr(args, "wtime") != nullptr || std::strstr(args, "btime") != nullptr;
+    const bool moveTime = std::strstr(args, "movetime") != nullptr;
+    const bool timed = anyClock || moveTime;
+    // Only a game on a clock may answer from the book: analysis asks for a search.
+    goLimits.bookAllowed = anyClock && !moveTime && !ponder && !infinite && !depthLimit && !nodeLimit &&
+                           !mateLimit && std::strstr(args, "searchmoves") == nullptr;
+
+    if (!timed && !ponder && !infinite) {
+        // Depth, nodes or mate alone bound the search; with none of them it runs
+        // until "stop", as "infinite" does. The clock fields stay as they were.
         settings.noTimeLimit = 1;
-        settings.waitForStop = 0;
+        settings.waitForStop = (!depthLimit && !nodeLimit && !mateLimit) ? 1 : 0;
         think();
         return;
     }
 
     settings.fixedTime = 0;
-    const GoClock clock = readGoClock(args, pos.side);
     settings.noTimeLimit = (ponder || infinite) ? 1 : 0;
     settings.waitForStop = settings.noTimeLimit;
 
-    const TimeLimits limits = uciTimeLimits(clock, settings.timeTargetMs);
+    const TimeLimits limits = uciTimeLimits(clock, settings.timeTargetMs, settings.moveOverheadMs);
     settings.timeBudgetMs = limits.budgetMs;
     settings.timeTargetMs = limits.targetMs;
     if (limits.fixedTime) settings.fixedTime = 1;

@@ -63,9 +63,37 @@ int lineToReport(const Move*& line, int plies, int reach) {
     return count;
 }
 
+namespace {
+
+// True when the current position stands earlier in the game or the line.
+bool repeatsEarlier() {
+    for (int i = pos.histCount - 1; i >= 0; --i)
+        if (pos.history[i].hashKey == pos.hashKey) return true;
+    return false;
+}
+
+}  // namespace
+
+int cutAtGameEnd(const Move* line, int count) {
+    int played = 0;
+    int kept = count;
+    for (int i = 0; i < count; ++i) {
+        const Move g = generatedMatch(line[i]);
+        if (g == 0 || !makeMove(g)) break;
+        ++played;
+        if (pos.fifty >= FIFTY_MOVE_PLIES || repeatsEarlier()) {
+            kept = i + 1;
+            break;
+        }
+    }
+    while (played-- > 0) unmakeMove();
+    return kept;
+}
+
 int buildPvText(char* buffer, int plies, int reach) {
     const Move* line = nullptr;
-    const int count = lineToReport(line, plies, reach);
+    const int reported = lineToReport(line, plies, reach);
+    const int count = cutAtGameEnd(line, reported);
     int len = 0;
     for (int i = 0; i < count; ++i) {
         len += reportMoveText(line[i], buffer + len);

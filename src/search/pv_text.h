@@ -15,7 +15,13 @@ extern Move ttPvLine[128];
 // than reach (the plies to a mate the score announces, 0 for other scores) and the
 // walk goes further. Returns the number of moves; line points at them.
 int lineToReport(const Move*& line, int plies, int reach);
-// Writes the reported line's moves, each followed by a space, into buffer (of
+// The half-move clock at which the game is drawn.
+constexpr int FIFTY_MOVE_PLIES = 100;
+// The number of the line's first count moves that come before the game would end:
+// the line stops with the move that repeats a position of the game or of the line
+// before it, or that reaches the fifty-move draw.
+int cutAtGameEnd(const Move* line, int count);
+// Writes the reported line's moves, cut where the game would end,, each followed by a space, into buffer (of
 // PV_TEXT_SIZE bytes); returns the number of moves.
 int buildPvText(char* buffer, int plies, int reach = 0);
 // The plies from the root to the mate a score announces, 0 for a score that is no mate.

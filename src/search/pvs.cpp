@@ -10,6 +10,7 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
+#include "search/go_limits.h"
 #include "search/ordering.h"
 #include "search/quiescence.h"
 #include "search/search_limits.h"
@@ -202,14 +203,16 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     const int ply = pos.ply;
     // 1. Set before any early return, so a parent never copies a stale line from this row.
     ss.pvLength[ply] = ply;
+    if (ply > ss.selDepth) ss.selDepth = ply;
     const bool pvNode = beta - alpha > 1;  // taken from the window before the table narrows it
 
     // 2. Mate distance, draws and the end of the per-ply tables.
     int early;
     if (scoreWithoutSearch(alpha, ply, early)) return early;
 
-    // 3. Let the input and the clock in now and then.
+    // 3. Let the input and the clock in now and then; a node limit is watched always.
     if (ss.nodes % NODES_PER_POLL == 0) pollInput();
+    if (ss.nodes >= nodeStopAt) ss.stop = true;
 
     // 4. The transposition table: the move to try first, a narrower window, or the score.
     u32 hashMove = 0;

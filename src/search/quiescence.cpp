@@ -6,6 +6,7 @@
 #include "eval/eval_cache.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
 #include "search/ordering.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
@@ -16,9 +17,11 @@
 // and keeps no table entries, killers or history.
 int quiescence(int alpha, int beta, bool followPv) {
     if (ss.nodes % NODES_PER_POLL == 0) pollInput();
+    if (ss.nodes >= nodeStopAt) ss.stop = true;
     ++ss.nodes;
     const int ply = pos.ply;
     ss.pvLength[ply] = ply;
+    if (ply > ss.selDepth) ss.selDepth = ply;
     // Stand pat: the evaluation is a lower bound of what the side to move can get,
     // even in check.
     const int standPat = cachedEvaluate();

@@ -9,15 +9,20 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
+#include "search/go_limits.h"
 #include "search/ordering.h"
 #include "search/pv_text.h"
 #include "search/pvs.h"
 #include "search/report_format.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/tt.h"
 
 bool searchOutputOff = false;
+bool newBestOutputOff = false;
+Move rootExcluded[MAX_MULTI_PV];
+int rootExcludedCount = 0;
 
 namespace {
 
@@ -42,16 +47,26 @@ void printProgress() {
                 static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill());
 }
 
-void printUciBest(int s, int depth) {
-    char text[PV_TEXT_SIZE];
-    const int plies = depth / ONE_PLY;
-    const int count = buildPvText(text, plies, matePlies(s));
-    const int seldepth = count > plies ? count : 0;
-    const Speed sp = currentSpeed();
-    const bool mate = s >= MATE_BOUND || s <= -MATE_BOUND;
-    std::printf("info depth %d seldepth %d score %s %d time %d nodes %llu nps %llu hashfull %d pv %s \n",
-                plies, seldepth, mate ? "mate" : "cp", mate ? mateInMoves(s) : s, sp.elapsed,
-                static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill(), text);
+const char* boundText(ScoreBound bound) {
+    switch (bound) {
+        case ScoreBound::Lower:
+            return " lowerbound";
+        case ScoreBound::Upper:
+            return " upperbound";
+        default:
+            return "";
+    }
+}
+
+// A root move the search leaves out: not among the "searchmoves" of the "go", or
+// one of the lines a multi-line search has already found at this depth.
+bool rootMoveSkipped(Move mv) {
+    for (int i = 0; i < rootExcludedCount; ++i)
+        if (rootExcluded[i] == mv) return true;
+    if (goLimits.rootMoveCount == 0) return false;
+    for (int i = 0; i < goLimits.rootMoveCount; ++i)
+        if (goLimits.rootMoves[i] == mv) return false;
+    return true;
 }
 
 void printConsoleBest(int s, int depth) {
@@ -71,9 +86,26 @@ void printConsoleBest(int s, int depth) {
 
 }  // namespace
 
-void printNewBest(int score, int depth) {
+void printUciLine(int multipv, int s, ScoreBound bound, int depth) {
+    char text[PV_TEXT_SIZE];
+    const int plies = depth / ONE_PLY;
+    buildPvText(text, plies, matePlies(s));
+    printUciLineText(multipv, s, bound, plies, text);
+}
+
+void printUciLineText(int multipv, int s, ScoreBound bound, int plies, const char* text) {
+    const Speed sp = currentSpeed();
+    const bool mate = s >= MATE_BOUND || s <= -MATE_BOUND;
+    std::printf("info depth %d seldepth %d ", plies, ss.selDepth);
+    if (multipv > 0) std::printf("multipv %d ", multipv);
+    std::printf("score %s %d%s time %d nodes %llu nps %llu hashfull %d pv %s \n", mate ? "mate" : "cp",
+                mate ? mateInMoves(s) : s, boundText(bound), sp.elapsed,
+                static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill(), text);
+}
+
+void printNewBest(int score, int depth, ScoreBound bound) {
     if (settings.uciMode == 1)
-        printUciBest(score, depth);
+        printUciLine(0, score, bound, depth);
     else
         printConsoleBest(score, depth);
 }
@@ -108,7 +140,7 @@ int rootSearch(int alpha, int beta, int depth) {
     for (int i = 0; i < n; ++i) {
         pickNextMove(list, n, i);
         const u32 mv = list[i].move;
-        if (!makeMove(mv)) continue;
+        if (rootMoveSkipped(mv) || !makeMove(mv)) continue;
         ttPrefetch();
         const int k = ++ss.rootMovesSearched;
         const bool givesCheck = sideToMoveInCheck();
@@ -122,18 +154,23 @@ int rootSearch(int alpha, int beta, int depth) {
         // The first move gets the full window and follows the previous line. The
         // root reduces late moves from its fifth legal move on, one earlier than the
         // nodes below, and has no mate-threat test: it tries no null move.
+        // Under the strength limit each move's score carries a bonus fixed for the
+        // search; the move is searched in the window shifted by it.
+        const int bonus = rootMoveBonus(mv);
         int s;
         if (k == 1)
-            s = -searchNode(-beta, -alpha, depth + g + mc.ext - ONE_PLY, true, true);
+            s = -searchNode(-(beta - bonus), -(alpha - bonus), depth + g + mc.ext - ONE_PLY, true, true);
         else
-            s = searchLaterMove(mv, mc, g, alpha, beta, depth, k >= LMR_FIRST_ROOT_MOVE);
+            s = searchLaterMove(mv, mc, g, alpha - bonus, beta - bonus, depth, k >= LMR_FIRST_ROOT_MOVE);
+        s += bonus;
         unmakeMove();
         if (ss.stop) return 0;
 
         // A new best move is reported at once. The root stores nothing in the table.
         if (s > alpha) {
             updatePv(mv);
-            if (print) printNewBest(s, depth);
+            if (print && !newBestOutputOff)
+                printNewBest(s - bonus, depth, s >= beta ? ScoreBound::Lower : ScoreBound::Exact);
             if (s >= beta) {
                 recordKiller(mv);
                 return s;

@@ -1,10 +1,31 @@
 // Root search and its output.
 #pragma once
 
+#include "board/types.h"
+
 // Set while a search must print nothing (the bench).
 extern bool searchOutputOff;
+// Set while the root must not print its new best moves (a multi-line search
+// prints its lines once each depth is done).
+extern bool newBestOutputOff;
+
+// The most lines a multi-line search reports.
+constexpr int MAX_MULTI_PV = 64;
+// Root moves the next root searches leave out: the lines already found at the
+// current depth of a multi-line search.
+extern Move rootExcluded[MAX_MULTI_PV];
+extern int rootExcludedCount;
+
+// What a reported score is: exact, or only a bound because it fell outside the
+// window (at or above beta: at least this; at or below alpha: at most this).
+enum class ScoreBound { Exact, Lower, Upper };
 
 int rootSearch(int alpha, int beta, int depth);
 // The report of a new best root move: the UCI "info" line with the PV text, or the
 // console line (none for a one-move line).
-void printNewBest(int score, int depth);
+void printNewBest(int score, int depth, ScoreBound bound = ScoreBound::Exact);
+// The UCI "info" line of the current principal variation; multipv 0 prints no
+// "multipv" field.
+void printUciLine(int multipv, int score, ScoreBound bound, int depth);
+// The same with the PV text already built (plies: the iteration depth in plies).
+void printUciLineText(int multipv, int score, ScoreBound bound, int plies, const char* text);

@@ -18,6 +18,8 @@ struct SearchState {
     Move killer1[MAX_PLY];
     Move killer2[MAX_PLY];
     u64 ttStores;
+    // The deepest ply a node of the current iteration was entered at, quiescence included.
+    i32 selDepth;
 };
 
 extern SearchState ss;

@@ -9,10 +9,13 @@
 #include "board/settings.h"
 #include "moves/legal_move.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
+#include "search/pv_text.h"
 #include "search/report_format.h"
 #include "search/root.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/tt.h"
 
 namespace {
@@ -107,11 +110,121 @@ int iterationLimit(int maxDepth) {
 void prepareSearch() {
     ss.nodes = 0;
     ss.stop = false;
+    ss.selDepth = 0;
     std::memset(ss.pv, 0, sizeof ss.pv);
     std::memset(ss.pvLength, 0, sizeof ss.pvLength);
     std::memset(ss.historyScore, 0, sizeof ss.historyScore);
     ttNewSearch();
+    nodeStopAt = ~0ULL;
+    rootNoiseCp = 0;
+    rootExcludedCount = 0;
 }
+
+namespace {
+
+// The nodes a UCI search may use: the "go nodes" count, the budget of the strength
+// limit, the smaller of the two when both apply; 0 for no limit.
+u64 searchNodeLimit() {
+    if (settings.uciMode != 1) return 0;
+    u64 limit = goLimits.nodes;
+    const u64 budget = settings.limitStrength ? strengthNodeBudget(settings.uciElo) : 0;
+    if (budget != 0 && (limit == 0 || budget < limit)) limit = budget;
+    return limit;
+}
+
+// After a completed iteration: whether the "go" limits of nodes and mate distance
+// say the search is done.
+bool goLimitReached(int score) {
+    const u64 limit = searchNodeLimit();
+    if (limit != 0) {
+        nodeStopAt = limit;
+        if (ss.nodes >= limit) return true;
+    }
+    return goLimits.mateMoves > 0 && score >= MATE_BOUND && mateInMoves(score) <= goLimits.mateMoves;
+}
+
+bool softTimeUp(int iteration) {
+    return iteration > SOFT_STOP_AFTER_ITERATIONS && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
+           elapsedMs(settings.searchStartMs) >
+               static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
+}
+
+// One line of a multi-line search, kept until its depth is done.
+struct RootLine {
+    int score;
+    int bonus;
+    Move first;
+    Move second;
+    char text[PV_TEXT_SIZE];
+};
+
+RootLine lines[MAX_MULTI_PV];
+Move previousFirst[MAX_MULTI_PV];
+
+// A multi-line search: at each depth the best move is searched with the full window,
+// then the best of the moves left, and so on, until `wanted` lines are found or no
+// move is left; the lines are reported together, best first, once the depth is
+// done. A stop leaves the last completed depth's best move (or, when the new depth
+// already has its first line, that one) for the report.
+int runMultiLine(int depthLimit, int wanted) {
+    int depth = ONE_PLY;
+    int score = 0;
+    int previousCount = 0;
+    Move best[2] = {0, 0};
+    newBestOutputOff = true;
+    for (int iteration = 1; iteration <= depthLimit; ++iteration) {
+        ss.selDepth = 0;
+        rootExcludedCount = 0;
+        int found = 0;
+        while (found < wanted) {
+            ss.pv[0][0] = found < previousCount ? previousFirst[found] : 0;
+            const int s = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
+            if (ss.stop || ss.rootMovesSearched == 0) break;
+            RootLine& line = lines[found++];
+            line.first = ss.pv[0][0];
+            line.second = ss.pvLength[0] > 1 ? ss.pv[0][1] : 0;
+            line.bonus = rootMoveBonus(line.first);
+            line.score = s;
+            buildPvText(line.text, depth / ONE_PLY, matePlies(s - line.bonus));
+            rootExcluded[rootExcludedCount++] = line.first;
+        }
+        if (found > 0) {
+            best[0] = lines[0].first;
+            best[1] = lines[0].second;
+        }
+        if (ss.stop) break;
+        if (found == 0) break;
+        // Ranked by score; the order of equal scores is the order found.
+        for (int i = 1; i < found; ++i) {
+            const RootLine moved = lines[i];
+            int j = i;
+            while (j > 0 && lines[j - 1].score < moved.score) {
+                lines[j] = lines[j - 1];
+                --j;
+            }
+            lines[j] = moved;
+        }
+        for (int i = 0; i < found; ++i) {
+            previousFirst[i] = lines[i].first;
+            if (!searchOutputOff)
+                printUciLineText(i + 1, lines[i].score - lines[i].bonus, ScoreBound::Exact, depth / ONE_PLY,
+                                 lines[i].text);
+        }
+        previousCount = found;
+        score = lines[0].score;
+        best[0] = lines[0].first;
+        best[1] = lines[0].second;
+        if (softTimeUp(iteration) || goLimitReached(score)) break;
+        depth += ONE_PLY;
+    }
+    rootExcludedCount = 0;
+    newBestOutputOff = false;
+    ss.pv[0][0] = best[0];
+    ss.pv[0][1] = best[1];
+    return score;
+}
+
+}  // namespace
 
 int runIterations(int depthLimit, u64& totalNodes) {
     const bool uci = settings.uciMode == 1;
@@ -119,24 +232,26 @@ int runIterations(int depthLimit, u64& totalNodes) {
     int beta = INFINITE_SCORE;
     int depth = ONE_PLY;
     int score = 0;
+    if (uci && settings.multiPv > 1) return runMultiLine(depthLimit, settings.multiPv);
     for (int iteration = 1; iteration <= depthLimit; ++iteration) {
         // A console search counts each iteration's nodes on their own; UCI counts on.
         if (!uci) {
             totalNodes += ss.nodes;
             ss.nodes = 0;
         }
+        ss.selDepth = 0;
         // A score at or outside the aspiration window is only a bound: search again
-        // with the full window at the same depth.
+        // with the full window at the same depth. A fail low reports the bound it
+        // found on the line searched before.
         score = rootSearch(alpha, beta, depth);
         if (ss.stop) break;
         if (score <= alpha || score >= beta) {
+            if (uci && score <= alpha && !searchOutputOff && ss.rootMovesSearched > 0)
+                printUciLine(0, score - rootMoveBonus(ss.pv[0][0]), ScoreBound::Upper, depth);
             score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
             if (ss.stop) break;
         }
-        if (iteration > SOFT_STOP_AFTER_ITERATIONS && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
-            elapsedMs(settings.searchStartMs) >
-                static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR)
-            break;
+        if (softTimeUp(iteration) || goLimitReached(score)) break;
         // The next iteration looks a ply deeper within a window around this score.
         alpha = score - settings.aspirationWindow;
         beta = score + settings.aspirationWindow;
@@ -156,13 +271,18 @@ void think() {
     settings.searchStartMs = nowMs();
     const bool uci = settings.uciMode == 1;
 
-    if (settings.bookEnabled) {
+    strengthNewSearch(uci && settings.limitStrength, settings.uciElo);
+
+    if (settings.bookEnabled && goLimits.bookAllowed) {
         u32 m = 0;
         if (probeBookMove(m)) {
             if (uci) {
                 if (makeMove(m)) {
                     unmakeMove();
                     waitForStop();
+                    char text[8];
+                    reportMoveText(m, text);
+                    std::printf("info string book move %s\n", text);
                     std::fputs("bestmove ", stdout);
                     printMove(m);
                     std::fputs("\n", stdout);

@@ -95,21 +95,14 @@ void ttNewSearch() {
     ttGeneration = ttGeneration == 15 ? 1 : ttGeneration + 1;
 }
 
-double ttHashfull() {
-    if (settings.hashEntryMask <= 0) return 0.0;
-    const double h = static_cast<double>(ss.ttStores) * 1000.0 / static_cast<double>(settings.hashEntryMask);
-    return h > 1000.0 ? 1000.0 : h;
+int ttHashfullPermill() {
+    if (ttTable == nullptr || settings.hashEntryMask <= 0) return 0;
+    const i64 entries = settings.hashEntryMask + 4;
+    const i64 sample = entries < HASHFULL_SAMPLE ? entries : HASHFULL_SAMPLE;
+    i64 used = 0;
+    for (i64 i = 0; i < sample; ++i)
+        if ((ttTable[i].flags >> 4) == ttGeneration) ++used;
+    return static_cast<int>(used * 1000 / sample);
 }
 
-int ttHashfullPermill() {
-    const i64 d = settings.hashEntryMask;
-    if (d <= 0) return 0;
-    // Rounded to the nearest integer, halves to even, as "%.0f" would print the quotient.
-    if (ss.ttStores >= static_cast<u64>(d)) return 1000;
-    const u64 n2 = ss.ttStores * 2000;
-    const u64 q = n2 / static_cast<u64>(d);  // twice the quotient, truncated
-    const u64 exact = n2 % static_cast<u64>(d) == 0;
-    u64 r = (q + 1) / 2;
-    if (exact && (q & 1) != 0 && (r & 1) != 0) r -= 1;  // a tie goes to the even neighbour
-    return r > 1000 ? 1000 : static_cast<int>(r);
-}
+double ttHashfull() { return static_cast<double>(ttHashfullPermill()); }

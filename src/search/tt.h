@@ -50,7 +50,10 @@ void ttStore(int depth, int score, int bound, Move move);
 const TTEntry* ttFind();
 Move ttBestMove();
 void ttNewSearch();
-// Stores per thousand entries, at most 1000.
+// How full the table is, per thousand: the entries written by the current search
+// among the first HASHFULL_SAMPLE entries (a fixed sample; the keys spread evenly
+// over the table). 0..1000.
+constexpr i64 HASHFULL_SAMPLE = 1000;
 double ttHashfull();
 
 // Starts loading the bucket of the current position into the cache, so that the
@@ -68,5 +71,5 @@ double ttHashfull();
         __builtin_prefetch(ttTable +
                            static_cast<std::size_t>(pos.hashKey & static_cast<u64>(settings.hashEntryMask)));
 }
-// The same, rounded to an integer in integer arithmetic (so both builds print the same).
+// The same as an integer.
 int ttHashfullPermill();

@@ -178,3 +178,30 @@ TEST(GoField, ReadsAfterTheKeywordAndOneSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeAlloc, MoveOverheadComesOffTheClockFirst) {
+    struct Case {
+        GoClock clock;
+        i32 overhead;
+        i32 budget;
+        i32 target;
+    };
+    const Case cases[] = {
+        // 60000 - 1000 left: 59000 / 8 and 59000 / 40.
+        {{60000, 0, 0, 0, true}, 1000, 7375, 1475},
+        {{60000, 0, 0, 0, true}, 0, 7500, 1500},
+        // With an increment: max(59000 / 4, 900), 59000 / 30 + 1000.
+        {{60000, 1000, 0, 0, true}, 1000, 14750, 2966},
+        // More overhead than time: the smallest budget.
+        {{300, 0, 0, 0, true}, 5000, MIN_BUDGET_MS, 0},
+    };
+    for (const Case& c : cases) {
+        const TimeLimits t = uciTimeLimits(c.clock, 0, c.overhead);
+        EXPECT_EQ(t.budgetMs, c.budget) << c.clock.time << " " << c.overhead;
+        EXPECT_EQ(t.targetMs, c.target) << c.clock.time << " " << c.overhead;
+    }
+}
+
+}  // namespace

@@ -3,26 +3,58 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/front_fixture.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/go_limits.h"
 #include "search/search_state.h"
+#include "search/strength.h"
+#include "search/tt.h"
+#include "search/uci_input.h"
 
 namespace {
 
+// Standard input is an open, empty pipe during each test, so that a search finds
+// no line and no end of input (which would end the program); sendInput writes
+// the lines a search is to read.
 class UciTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         settings.uciMode = 1;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        savedStdin = dup(0);
+        dup2(fds[0], 0);
+        close(fds[0]);
+        inputWriter = fds[1];
+        uciInputReset();
+        goLimitsReset();
     }
+    void TearDown() override {
+        close(inputWriter);
+        dup2(savedStdin, 0);
+        close(savedStdin);
+        uciInputReset();
+        FrontEndTest::TearDown();
+    }
+    void sendInput(const char* text) const {
+        ASSERT_EQ(write(inputWriter, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
+    }
+    int savedStdin = -1;
+    int inputWriter = -1;
 };
 
 std::string fenAfter(const std::string& moves) {
@@ -118,11 +150,13 @@ TEST_F(UciTest, MoveListsOfAnyLength) {
 }
 
 TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
+    // The limits of the clock alone, without the time kept back for the link.
+    settings.moveOverheadMs = 0;
     ASSERT_TRUE(setPosition(START_FEN));
     captureOutput();
     uciGo("wtime 200 btime 100000 winc 0 binc 0\n");
     std::string out = capturedOutput();
-    EXPECT_EQ(out.rfind("bestmove ", 0) == std::string::npos, false);
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
     EXPECT_EQ(settings.timeBudgetMs, 25);
     EXPECT_EQ(settings.timeTargetMs, 5);
     EXPECT_EQ(settings.noTimeLimit, 0);
@@ -174,7 +208,7 @@ TEST_F(UciTest, EveryGoNamesALegalMove) {
     const char* fens[] = {
         START_FEN,
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "7k/8/8/8/8/8/8/K6R w - - 0 1",
+        "7k/8/8/8/8/8/8/K5R1 w - - 0 1",
         "4k3/8/8/8/8/8/r7/4K3 w - - 0 1",
     };
     const char* goes[] = {"\n",        "wtime 0 btime 0\n", "wtime 1 btime 1\n", "movetime 1\n",
@@ -182,6 +216,9 @@ TEST_F(UciTest, EveryGoNamesALegalMove) {
     for (const char* f : fens) {
         for (const char* go : goes) {
             ASSERT_TRUE(setPosition(f));
+            // A bare "go" searches until "stop", and "depth 0" means the full 50
+            // plies: a stop waits for both in the input.
+            if (go[0] == '\n' || std::strcmp(go, "depth 0\n") == 0) sendInput("stop\n");
             captureOutput();
             uciGo(go);
             const std::string out = capturedOutput();
@@ -314,9 +351,19 @@ TEST_F(UciTest, OwnBookOptionClosesAndOpensTheBook) {
     EXPECT_EQ(settings.bookEnabled, 0);
     runLine("setoption name OwnBook value true\n");
     EXPECT_EQ(settings.bookEnabled, 1);
-    // A book move is answered at once, without a ponder move.
-    EXPECT_EQ(runLine("go depth 5\n"), "bestmove e2e4 \n");
+    // In a game on a clock a book move is answered at once, without a ponder move.
+    EXPECT_EQ(runLine("go wtime 60000 btime 60000\n"), "info string book move e2e4\nbestmove e2e4 \n");
     EXPECT_EQ(fen(), START_FEN);
+    EXPECT_EQ(runLine("go btime 60000 wtime 1000 winc 100 binc 100 movestogo 20\n"),
+              "info string book move e2e4\nbestmove e2e4 \n");
+    // Analysis and fixed searches search, book or not.
+    for (const char* go :
+         {"go depth 2\n", "go nodes 3000\n", "go mate 1 depth 2\n", "go movetime 50\n",
+          "go wtime 60000 btime 60000 searchmoves d2d4\n", "go wtime 60000 btime 60000 depth 3\n"}) {
+        const std::string out = runLine(go);
+        EXPECT_NE(out.find("info depth"), std::string::npos) << go << out;
+        EXPECT_EQ(out.find("book"), std::string::npos) << go << out;
+    }
     runLine("setoption name OwnBook value false\n");
     EXPECT_EQ(settings.bookEnabled, 0);
     EXPECT_NE(runLine("go depth 1\n").find("info"), std::string::npos);
@@ -325,6 +372,215 @@ TEST_F(UciTest, OwnBookOptionClosesAndOpensTheBook) {
     EXPECT_EQ(chdir(old), 0);
     std::free(old);
     rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UciTest, OptionNamesInAnyCaseAndSpacing) {
+    constexpr i64 MB = 1048576;
+    struct Case {
+        const char* line;
+        i64 hashBytes;
+        int multiPv;
+        int elo;
+        int overhead;
+        int limit;
+    };
+    // Each row applies its line to the settings the row before left.
+    const Case cases[] = {
+        {"setoption name hash value 64\n", 64 * MB, 1, 1900, 10, 0},
+        {"SETOPTION NAME HASH VALUE 16\n", 64 * MB, 1, 1900, 10, 0},  // the command word itself is as sent
+        {"setoption NAME HASH VALUE 16\n", 16 * MB, 1, 1900, 10, 0},
+        {"setoption name multipv value 3\n", 16 * MB, 3, 1900, 10, 0},
+        {"setoption name MultiPV value 500\n", 16 * MB, 64, 1900, 10, 0},
+        {"setoption name MultiPV value 0\n", 16 * MB, 1, 1900, 10, 0},
+        {"setoption name uci_elo value 1500\n", 16 * MB, 1, 1500, 10, 0},
+        {"setoption name UCI_Elo value 99\n", 16 * MB, 1, 1350, 10, 0},
+        {"setoption name UCI_Elo value 5000\n", 16 * MB, 1, 1900, 10, 0},
+        {"setoption name uci_limitstrength value TRUE\n", 16 * MB, 1, 1900, 10, 1},
+        {"setoption name UCI_LimitStrength value maybe\n", 16 * MB, 1, 1900, 10, 1},
+        {"setoption name UCI_LimitStrength value False\n", 16 * MB, 1, 1900, 10, 0},
+        {"setoption name move   overhead value 250\n", 16 * MB, 1, 1900, 250, 0},
+        {"setoption name Move Overhead value 99999\n", 16 * MB, 1, 1900, 5000, 0},
+        {"setoption name Move Overhead value -3\n", 16 * MB, 1, 1900, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runLine(c.line), "") << c.line;
+        EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
+        EXPECT_EQ(settings.multiPv, c.multiPv) << c.line;
+        EXPECT_EQ(settings.uciElo, c.elo) << c.line;
+        EXPECT_EQ(settings.moveOverheadMs, c.overhead) << c.line;
+        EXPECT_EQ(settings.limitStrength, c.limit) << c.line;
+    }
+    runLine("setoption name reset timer on ponderhit value true\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    runLine("setoption name RESET  TIMER\tON PONDERHIT Value FALSE\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+}
+
+TEST_F(UciTest, UnknownOptionsAreNamed) {
+    EXPECT_EQ(runLine("setoption name Threads value 4\n"), "info string unknown option Threads\n");
+    EXPECT_EQ(runLine("setoption name  Skill   Level value 3\n"), "info string unknown option Skill Level\n");
+    EXPECT_EQ(runLine("setoption name Hashish value 64\n"), "info string unknown option Hashish\n");
+    EXPECT_EQ(settings.hashBytes, 32 * 1048576);
+    EXPECT_EQ(runLine("setoption value 3\n"), "info string setoption needs a name\n");
+    // Known options say nothing.
+    for (const char* line : {"setoption name Ponder value true\n", "setoption name clear hash\n",
+                             "setoption name OwnBook value false\n", "setoption name MultiPV value 2\n"})
+        EXPECT_EQ(runLine(line), "") << line;
+}
+
+TEST_F(UciTest, ClearHashEmptiesTheTablesAndKillers) {
+    ASSERT_TRUE(setPosition(START_FEN));
+    runLine("go depth 5\n");
+    const i64 entries = settings.hashEntryMask + 4;
+    const i64 pawnEntries = settings.pawnHashMask + 1;
+    auto used = [](auto* table, i64 n) {
+        i64 k = 0;
+        for (i64 i = 0; i < n; ++i) k += table[i].key != 0;
+        return k;
+    };
+    EXPECT_GT(used(ttTable, entries), 100) << "the search filled some of the table";
+    EXPECT_GT(used(pawnTable, pawnEntries), 10) << "and of the pawn table";
+    ss.killer1[3] = 77;
+    ss.killer2[5] = 78;
+    runLine("setoption name Clear Hash\n");
+    EXPECT_EQ(used(ttTable, entries), 0);
+    EXPECT_EQ(used(pawnTable, pawnEntries), 0);
+    EXPECT_EQ(ss.killer1[3], 0u);
+    EXPECT_EQ(ss.killer2[5], 0u);
+}
+
+TEST_F(UciTest, IdentifyListsEveryOption) {
+    captureOutput();
+    uciIdentify();
+    const std::string out = capturedOutput();
+    const char* expected[] = {
+        "option name MultiPV type spin default 1 min 1 max 64\n",
+        "option name UCI_LimitStrength type check default false\n",
+        "option name UCI_Elo type spin default 1900 min 1350 max 1900\n",
+        "option name Clear Hash type button\n",
+        "option name Move Overhead type spin default 10 min 0 max 5000\n",
+    };
+    for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    EXPECT_EQ(out.rfind("uciok\n"), out.size() - 6);
+}
+
+TEST_F(UciTest, GoNodesStopsWithinOnePercent) {
+    for (const u64 n : {20000ULL, 120000ULL, 400000ULL}) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        const std::string line = "go nodes " + std::to_string(n) + "\n";
+        const std::string out = runLine(line.c_str());
+        EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+        EXPECT_LE(ss.nodes, n + n / 100) << n;
+        EXPECT_GE(ss.nodes, n - n / 100) << n;
+    }
+    // A count smaller than the first iteration: that iteration still completes.
+    // (The table is emptied first: the searches above left the position in it,
+    // and an iteration answered from the table takes hardly a node.)
+    ASSERT_TRUE(setPosition(START_FEN));
+    runLine("setoption name Clear Hash\n");
+    const std::string out = runLine("go nodes 5\n");
+    EXPECT_NE(out.find("info depth 1 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("info depth 2 "), std::string::npos) << out;
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+}
+
+TEST_F(UciTest, GoReadsSearchMoves) {
+    ASSERT_TRUE(setPosition(START_FEN));
+    struct Case {
+        const char* go;
+        std::vector<std::string> moves;
+    };
+    const Case cases[] = {
+        {"go depth 1 searchmoves a2a3\n", {"a2a3"}},
+        {"go searchmoves b1c3 e2e4 depth 1\n", {"b1c3", "e2e4"}},
+        {"go searchmoves e2e5 b1c3 zzz b1c3 a7a6 g1h3 nodes 500\n", {"b1c3", "g1h3"}},
+        {"go searchmoves e2e5 depth 1\n", {}},  // nothing legal: every move
+        {"go depth 1\n", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string out = runLine(c.go);
+        ASSERT_EQ(goLimits.rootMoveCount, static_cast<int>(c.moves.size())) << c.go;
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            u32 m = 0;
+            ASSERT_TRUE(textToMove(c.moves[i].c_str(), m));
+            EXPECT_EQ(goLimits.rootMoves[i], legalMatch(m)) << c.go << i;
+        }
+        const std::string best = bestMove(out);
+        if (!c.moves.empty()) {
+            EXPECT_NE(std::find(c.moves.begin(), c.moves.end(), best), c.moves.end()) << c.go << out;
+        }
+    }
+}
+
+TEST_F(UciTest, BareGoSearchesUntilStop) {
+    ASSERT_TRUE(setPosition(START_FEN));
+    // The stop waits in the input: the first poll reads it, one poll interval in.
+    sendInput("stop\n");
+    const std::string out = runLine("go\n");
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+    EXPECT_GE(ss.nodes, 8192u);
+    EXPECT_TRUE(settings.noTimeLimit);
+    EXPECT_TRUE(settings.waitForStop);
+    // The other side's clock alone keeps the old allocation: time 0, a quick answer.
+    runLine(pos.side == 0 ? "go btime 5000\n" : "go wtime 5000\n");
+    EXPECT_FALSE(settings.noTimeLimit);
+    EXPECT_EQ(settings.timeBudgetMs, 0);
+}
+
+TEST_F(UciTest, GoMateStopsAtTheMate) {
+    // Mate in two (the queen sacrifice on b8), then mate in three with king and rook.
+    struct Case {
+        const char* fen;
+        const char* go;
+        int moves;
+    };
+    const Case cases[] = {
+        {"r5k1/5ppp/8/8/8/8/1Q3PPP/1R4K1 w - - 0 1", "go mate 2\n", 2},
+        {"2k5/8/8/3K4/8/8/8/7R w - - 0 1", "go mate 3\n", 3},
+        {"2k5/8/8/3K4/8/8/8/7R w - - 0 1", "go mate 5\n", 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen));
+        const std::string out = runLine(c.go);
+        const std::string mate = "score mate " + std::to_string(c.moves) + " ";
+        const std::size_t last = out.rfind("info depth");
+        ASSERT_NE(last, std::string::npos) << out;
+        EXPECT_NE(out.find(mate, last), std::string::npos) << c.go << out;
+        // It stopped at the depth that found the mate: nothing deeper was started.
+        const int depth = std::atoi(out.c_str() + last + 11);
+        EXPECT_LE(depth, 2 * c.moves + 2) << out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UciTest, StrengthLimitKeepsToItsBudgetAndVariesItsMoves) {
+    runLine("setoption name UCI_LimitStrength value true\n");
+    runLine("setoption name UCI_Elo value 1350\n");
+    std::set<std::string> moves;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        const std::string out = runLine("go wtime 60000 btime 60000\n");
+        EXPECT_LE(ss.nodes, strengthNodeBudget(1350) + 64) << out;
+        moves.insert(bestMove(out));
+    }
+    EXPECT_GT(moves.size(), 1u) << "a limited engine does not always play the same move";
+    // Off again: a fixed search plays one move, and the budget no longer applies.
+    runLine("setoption name UCI_LimitStrength value false\n");
+    std::set<std::string> unlimited;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        runLine("setoption name Clear Hash\n");
+        unlimited.insert(bestMove(runLine("go depth 6\n")));
+        EXPECT_GT(ss.nodes, strengthNodeBudget(1350));
+    }
+    EXPECT_EQ(unlimited.size(), 1u);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ if truncate -s $((records * 16)) book.bin 2>/dev/null &&
   record "$START_KEY" "$B1A3" 1 | dd of=book.bin bs=16 seek=$((records - 1)) conv=notrunc status=none &&
   [ "$(stat -c %s book.bin)" -eq $((records * 16)) ] &&
   [ "$(du -k book.bin | cut -f1)" -lt 65536 ]; then
-  out=$(printf 'uci\nposition startpos\ngo depth 3\nquit\n' | timeout 60 "$engine" 2>&1)
+  out=$(printf 'uci\nposition startpos\ngo wtime 10000 btime 10000\nquit\n' | timeout 60 "$engine" 2>&1)
   grep -q '^bestmove b1a3 $' <<<"$out" || fail "book of 2 GiB: its move was not played: $(tail -n 2 <<<"$out")"
   out=$(printf 'go\nquit\n' | timeout 60 "$engine" 2>&1)
   grep -q '^move b1a3 $' <<<"$out" || fail "book of 2 GiB, console: its move was not played"
@@ -68,14 +68,15 @@ rm -f book.bin
 
 # 3. A million records for one position.
 ms_now() { date +%s%N | cut -c1-13; }
-# Milliseconds from "go movetime 125" to the bestmove.
+# Milliseconds from "go wtime 1000 btime 1000" (a move of 125 ms, the book consulted
+# first) to the bestmove.
 timed_move() {
   local start stop line
   coproc ENGINE { "$engine" 2>&1; }
   printf 'uci\nisready\nposition startpos\n' >&"${ENGINE[1]}"
   while read -r -t 30 line <&"${ENGINE[0]}"; do [ "$line" = readyok ] && break; done
   start=$(ms_now)
-  printf 'go movetime 125\n' >&"${ENGINE[1]}"
+  printf 'go wtime 1000 btime 1000\n' >&"${ENGINE[1]}"
   while read -r -t 30 line <&"${ENGINE[0]}"; do [[ $line == bestmove* ]] && break; done
   stop=$(ms_now)
   printf 'quit\n' >&"${ENGINE[1]}"
@@ -90,7 +91,7 @@ cp one.bin book.bin
 for ((i = 0; i < 20; ++i)); do cat book.bin book.bin >twice.bin && mv twice.bin book.bin; done
 [ "$(stat -c %s book.bin)" -eq $((16 << 20)) ] || fail "the million-record book was not made"
 booked=$(timed_move)
-echo "go movetime 125: ${plain} ms without a book, ${booked} ms with a million records of one position"
+echo "go wtime 1000 btime 1000: ${plain} ms without a book, ${booked} ms with a million records of one position"
 if [[ $plain =~ ^[0-9]+$ ]] && [[ $booked =~ ^[0-9]+$ ]]; then
   [ $((booked - plain)) -lt 100 ] || fail "the million-record book cost $((booked - plain)) ms"
 else

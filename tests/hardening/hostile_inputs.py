@@ -343,6 +343,11 @@ def cases(sanitized):
     add = table.append
     two_searches = b"position startpos\ngo depth 2\nposition startpos moves e2e4\ngo depth 2\n"
     two_boards = [(START, []), (START, ["e2e4"])]
+    # The book answers only a game on a clock, so the second of these searches
+    # consults it. It comes last: lines that arrive during a search that polls its
+    # input are not kept for later.
+    book_searches = b"position startpos moves e2e4\ngo depth 2\nposition startpos\ngo wtime 2000 btime 2000\n"
+    book_boards = [(START, ["e2e4"]), (START, [])]
     one_epd = b'4k3/8/8/8/8/8/4P3/4K3 w - - bm e3; id "one";\n'
 
     # White space between tokens.
@@ -428,7 +433,7 @@ def cases(sanitized):
                "movestogo -1 wtime 1000 btime 1000", "movestogo 0 wtime 1000 btime 1000",
                "movestogo 99999999999 wtime 1000 btime 1000", "winc -99999 binc -99999 wtime 100 btime 100",
                "wtime 2147483647 btime 2147483647 movestogo 1\nstop", "movetime 99999999999\nstop",
-               "wtime -2147483648 btime -2147483648 winc -2147483648", "nodes 1000", "mate 3",
+               "wtime -2147483648 btime -2147483648 winc -2147483648", "nodes 1000", "mate 3\nstop",
                "infinite\nstop", "ponder\nstop", "searchmoves e2e4 wtime 100 btime 100"]:
         add(uci("go " + go.split("\n")[0], b"position startpos\ngo " + go.encode() + b"\n", [(START, [])]))
 
@@ -494,15 +499,15 @@ def cases(sanitized):
     }
     for name, content in books.items():
         wait = 5 if isinstance(content, Fifo) else 10
-        add(uci("book: " + name, two_searches, two_boards, files={"book.bin": content}, timeout=wait))
+        add(uci("book: " + name, book_searches, book_boards, files={"book.bin": content}, timeout=wait))
         add(uci("book: " + name + ", turned off and on",
-                b"setoption name OwnBook value false\nsetoption name OwnBook value true\n" + two_searches,
-                two_boards, files={"book.bin": content}, timeout=wait))
+                b"setoption name OwnBook value false\nsetoption name OwnBook value true\n" + book_searches,
+                book_boards, files={"book.bin": content}, timeout=wait))
     add(uci("book: a million illegal entries for one position",
-            b"position startpos\ngo movetime 125\n", [(START, [])],
+            b"position startpos\ngo wtime 1000 btime 1000\n", [(START, [])],
             files={"book.bin": lambda: entry(START_KEY, polyglot_move("a1a8")) * 1000000},
             within=(r"^uciok$", r"^bestmove", 0.4 * (3 if sanitized else 1)), timeout=20))
-    add(uci("book: 2 GiB and more", b"position startpos\ngo depth 2\n", [(START, [])],
+    add(uci("book: 2 GiB and more", b"position startpos\ngo wtime 10000 btime 10000\n", [(START, [])],
             files={"book.bin": Sparse(1 << 31, entry(START_KEY, polyglot_move("e2e4")))},
             expect=[r"^bestmove e2e4"]))
     add(console("a FIFO book at start-up on the console", b"new\n", files={"book.bin": Fifo()}, timeout=5))

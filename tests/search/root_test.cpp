@@ -79,35 +79,50 @@ TEST_F(Root, UciLineFormats) {
     settings.searchStartMs = nowMs();
     ss.nodes = 5000;
     setPv({"e2e4", "e7e5", "g1f3"});
-    const char* line = "info depth # seldepth # score * # time # nodes 5000 nps # hashfull # pv * \n";
+    const char* line = "info depth # seldepth # score * #* time # nodes 5000 nps # hashfull # pv * \n";
     struct Case {
         int score;
         int depth;
+        int selDepth;
+        ScoreBound bound;
         const char* kind;
         int shown;
-        const char* seldepth;
+        const char* boundText;
     };
+    // seldepth is the deepest ply the iteration reached, whatever the line's length.
     const Case cases[] = {
-        {25, 12, "cp", 25, "0"},      {9871, 12, "cp", 9871, "0"}, {9997, 12, "mate", 2, "0"},
-        {-9998, 12, "mate", -1, "0"}, {-30, 8, "cp", -30, "3"},
+        {25, 12, 0, ScoreBound::Exact, "cp", 25, ""},
+        {9871, 12, 7, ScoreBound::Exact, "cp", 9871, ""},
+        {9997, 12, 3, ScoreBound::Exact, "mate", 2, ""},
+        {-9998, 12, 17, ScoreBound::Exact, "mate", -1, ""},
+        {-30, 8, 2, ScoreBound::Lower, "cp", -30, " lowerbound"},
+        {40, 8, 11, ScoreBound::Upper, "cp", 40, " upperbound"},
     };
     for (const Case& c : cases) {
-        const std::string out = captureOutput([&] { printNewBest(c.score, c.depth); });
+        ss.selDepth = c.selDepth;
+        const std::string out = captureOutput([&] { printNewBest(c.score, c.depth, c.bound); });
         std::vector<std::string> m;
         ASSERT_TRUE(matchPattern(out.c_str(), line, m)) << out;
         EXPECT_EQ(m[0], std::to_string(c.depth / 4));
-        EXPECT_EQ(m[1], c.seldepth);
+        EXPECT_EQ(m[1], std::to_string(c.selDepth));
         EXPECT_EQ(m[2], c.kind);
         EXPECT_EQ(m[3], std::to_string(c.shown));
-        EXPECT_EQ(m[7], "e2e4 e7e5 g1f3 ");
+        EXPECT_EQ(m[4], c.boundText) << out;
+        EXPECT_EQ(m[8], "e2e4 e7e5 g1f3 ");
     }
     // Five moves at depth 3: the line is longer than the iteration.
     setPv({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"});
+    ss.selDepth = 9;
     const std::string out = captureOutput([] { printNewBest(25, 12); });
     std::vector<std::string> m;
     ASSERT_TRUE(matchPattern(out.c_str(), line, m)) << out;
-    EXPECT_EQ(m[1], "5");
-    EXPECT_EQ(m[7], "e2e4 e7e5 g1f3 b8c6 f1b5 ");
+    EXPECT_EQ(m[1], "9");
+    EXPECT_EQ(m[8], "e2e4 e7e5 g1f3 b8c6 f1b5 ");
+    // A multi-line search numbers its lines.
+    EXPECT_EQ(captureOutput([] {
+                  printUciLine(2, 25, ScoreBound::Exact, 12);
+              }).rfind("info depth 3 seldepth 9 multipv 2 score cp 25 time ", 0),
+              0u);
 }
 
 TEST_F(Root, PvTextCompletedFromTheTable) {
@@ -180,10 +195,57 @@ TEST_F(Root, PvTextCycleIsCutToTheIterationDepth) {
     }
     for (int i = 0; i < 4; ++i) unmakeMove();
     setPv({"g1f3"});
-    char text[PV_TEXT_SIZE];
-    EXPECT_EQ(buildPvText(text, 6), 6);
-    EXPECT_STREQ(text, "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 ");
+    // The walk of the table runs round the cycle; the console's line is cut to the
+    // iteration depth.
+    const Move* line = nullptr;
+    EXPECT_EQ(lineToReport(line, 6, 0), 6);
+    EXPECT_EQ(line, ttPvLine);
     EXPECT_EQ(pos.histCount, 0);
+    // The UCI text stops where the start position comes back: the game would be
+    // drawn by repetition there.
+    char text[PV_TEXT_SIZE];
+    EXPECT_EQ(buildPvText(text, 6), 4);
+    EXPECT_STREQ(text, "g1f3 g8f6 f3g1 f6g8 ");
+    EXPECT_EQ(pos.histCount, 0);
+}
+
+TEST_F(Root, PvTextStopsWhereTheGameWouldEnd) {
+    struct Case {
+        const char* fen;
+        const char* before;  // game moves played before the search
+        std::vector<const char*> pv;
+        const char* text;
+    };
+    const Case cases[] = {
+        // A position of the game before the root comes back on the second move.
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1",
+         "a1a2 e8d8 a2a1 d8e8",
+         {"a1b1", "e8d8", "b1a1", "d8e8", "a1a2"},
+         "a1b1 e8d8 b1a1 "},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a2 e8d8", {"a2a1", "d8e8", "a1b1"}, "a2a1 d8e8 "},
+        // The half-move clock reaches 100 with the second move of the line.
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 98 80", "", {"a1a2", "e8d8", "a2a3", "d8e8"}, "a1a2 e8d8 "},
+        // A pawn move resets the clock: nothing ends the line.
+        {"4k3/8/8/8/8/8/P7/R3K3 w - - 98 80", "", {"a2a3", "e8d8", "a1a2", "d8e8"}, "a2a3 e8d8 a1a2 d8e8 "},
+    };
+    for (const Case& c : cases) {
+        load(c.fen);
+        std::string before = c.before;
+        for (std::size_t at = 0; at < before.size(); at += 5)
+            ASSERT_TRUE(playMoveIfLegal(mv(before.substr(at, 4).c_str())));
+        const int history = pos.histCount;
+        for (std::size_t i = 0; i < c.pv.size(); ++i) {
+            ss.pv[0][i] = mv(c.pv[i]);
+            ASSERT_TRUE(makeMove(ss.pv[0][i])) << c.pv[i];
+        }
+        for (std::size_t i = 0; i < c.pv.size(); ++i) unmakeMove();
+        ss.pvLength[0] = static_cast<int>(c.pv.size());
+        settings.uciMode = 1;
+        char text[PV_TEXT_SIZE];
+        buildPvText(text, static_cast<int>(c.pv.size()));
+        EXPECT_STREQ(text, c.text) << c.fen << " after " << c.before;
+        EXPECT_EQ(pos.histCount, history);
+    }
 }
 
 TEST_F(Root, PromotionLettersInLowerCaseForUci) {

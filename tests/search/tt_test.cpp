@@ -150,36 +150,44 @@ TEST_F(Tt, NewSearchResetsTheStoreCount) {
     EXPECT_EQ(ss.ttStores, 0u);
 }
 
-TEST_F(Tt, HashfullCountsStoresAndIsClamped) {
-    ASSERT_TRUE(ttAllocate(8));  // mask 524284
-    struct Case {
-        u64 stores;
-        int permill;
+TEST_F(Tt, HashfullIsTheShareOfTheSampleWrittenThisSearch) {
+    ASSERT_TRUE(ttAllocate(8));
+    EXPECT_EQ(ttHashfullPermill(), 0) << "an empty table";
+    // Stores into the first entries of the table: the keys of buckets 0, 1, 2, ...
+    auto storeInBucket = [](u64 bucket, int depth) {
+        pos.hashKey = (bucket << 2) | (u64{1} << 50);
+        ttStore(depth, 0, BOUND_EXACT, 1);
     };
-    const Case cases[] = {
-        {0, 0},         {262, 0},      {263, 1},        {262142, 500}, {524284, 1000},
-        {524283, 1000}, {524020, 999}, {5000000, 1000}, {786, 1},      {1311, 3},
-    };
-    for (const Case& c : cases) {
-        ss.ttStores = c.stores;
-        EXPECT_EQ(ttHashfullPermill(), c.permill) << c.stores;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%.0f", ttHashfull());
-        EXPECT_EQ(std::stoi(buf), c.permill) << c.stores;
-        EXPECT_LE(ttHashfull(), 1000.0);
-    }
+    for (u64 b = 0; b < 125; ++b) storeInBucket(b, 8);  // 125 of the 1000 sampled entries
+    EXPECT_EQ(ttHashfullPermill(), 125);
+    EXPECT_EQ(ttHashfull(), 125.0);
+    // Entries past the sample do not count, however many.
+    for (u64 b = 250; b < 20000; ++b) storeInBucket(b, 8);
+    EXPECT_EQ(ttHashfullPermill(), 125);
+    // Storing again into the same entries counts them once.
+    for (u64 b = 0; b < 125; ++b) storeInBucket(b, 12);
+    EXPECT_EQ(ttHashfullPermill(), 125);
+    // A new search: what earlier searches wrote is no longer counted.
+    ttNewSearch();
+    EXPECT_EQ(ttHashfullPermill(), 0);
+    for (u64 b = 0; b < 500; ++b)
+        for (int i = 0; i < 4; ++i) {
+            pos.hashKey = (b << 2) | (static_cast<u64>(i + 1) << 50);
+            ttStore(8, 0, BOUND_EXACT, 1);
+        }
+    EXPECT_EQ(ttHashfullPermill(), 1000) << "every sampled entry written";
 }
 
-TEST_F(Tt, HashfullTieGoesToEven) {
-    // With mask 524284, stores s give s * 1000 / 524284; 1310.71 stores would be 2.5.
-    // Find a mask with an exact half: mask 4000 (not a real table, only the arithmetic).
-    const i64 saved = settings.hashEntryMask;
-    settings.hashEntryMask = 4000;
-    ss.ttStores = 10;  // 2.5 -> 2
-    EXPECT_EQ(ttHashfullPermill(), 2);
-    ss.ttStores = 14;  // 3.5 -> 4
-    EXPECT_EQ(ttHashfullPermill(), 4);
-    settings.hashEntryMask = saved;
+TEST_F(Tt, HashfullStaysWithinRangeInALongSearch) {
+    ASSERT_TRUE(ttAllocate(8));
+    // Far more stores than entries: the old count of stores would pass 1000.
+    for (u64 i = 0; i < 3000000; ++i) {
+        pos.hashKey = i * 0x9E3779B97F4A7C15ULL;
+        ttStore(8, 0, BOUND_EXACT, 1);
+    }
+    const int h = ttHashfullPermill();
+    EXPECT_GE(h, 900);
+    EXPECT_LE(h, 1000);
 }
 
 // Runs body in a child process with the address space limited to the current

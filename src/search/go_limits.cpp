@@ -1,0 +1,11 @@
+#include "search/go_limits.h"
+
+GoLimits goLimits{0, 0, 0, {}, 1};
+u64 nodeStopAt = ~0ULL;
+
+void goLimitsReset() {
+    goLimits.nodes = 0;
+    goLimits.mateMoves = 0;
+    goLimits.rootMoveCount = 0;
+    goLimits.bookAllowed = 1;
+}
