@@ -51,7 +51,7 @@ void playMoveList(const char* text) {
         char token[TOKEN_SIZE];
         std::memcpy(token, p, length);
         token[length] = '\0';
-        u32 move = 0;
+        Move move = 0;
         if (!textToMove(token, move) || !playMoveIfLegal(move)) return;
         p = skipBlanks(p + length);
     }

@@ -20,7 +20,7 @@ constexpr int BLACK_SEVENTH_RANK = 1;
 // is in check. Checks and passed-pawn pushes to the sixth rank are never pruned or
 // reduced; a pawn reaching the seventh rank and a queen promotion are extended by
 // half a ply. Under-promotions get nothing.
-inline MoveClass classifyMove(u32 move, bool givesCheck) {
+inline MoveClass classifyMove(Move move, bool givesCheck) {
     MoveClass c{!givesCheck, 0};
     const int mover = pos.xside;
     if (movePromoted(move) == mover * 8 + QUEEN) c.ext = HALF_PLY;

@@ -72,7 +72,7 @@ inline bool scoreWithoutSearch(int alpha, int ply, int& score) {
 // its depth. An upper bound below beta from at most a ply shallower says a null move
 // would fail low here as well, so none is tried. An entry at least as deep as this
 // node narrows the window, or decides the node (true, with its score).
-inline bool probeTable(int& alpha, int& beta, int depth, int ply, bool& nullAllowed, u32& hashMove,
+inline bool probeTable(int& alpha, int& beta, int depth, int ply, bool& nullAllowed, Move& hashMove,
                        int& score) {
     const TTEntry* e = ttFind();
     if (e == nullptr) return false;
@@ -136,7 +136,7 @@ inline bool nullMoveDecides(int beta, int depth, int& score, bool& mateThreat) {
 // one with a shallower search of its own: the move that search leaves at the head
 // of this ply's line. When that search fails low its line says nothing, so it is
 // repeated with alpha open. The caller tests the stop flag afterwards.
-inline u32 iterativeDeepeningMove(int alpha, int beta, int depth, int ply) {
+inline Move iterativeDeepeningMove(int alpha, int beta, int depth, int ply) {
     const int s = searchNode(alpha, beta, depth - IID_REDUCTION, true, false);
     if (ss.stop) return 0;
     if (s <= alpha) {
@@ -182,7 +182,7 @@ inline Futility razorAndFutility(int alpha, int& depth) {
 
 }  // namespace
 
-int searchLaterMove(u32 move, MoveClass mc, int checkExt, int alpha, int beta, int depth, bool late) {
+int searchLaterMove(Move move, MoveClass mc, int checkExt, int alpha, int beta, int depth, bool late) {
     const int childDepth = depth + checkExt + mc.ext - ONE_PLY;
     if (late && depth > LMR_ABOVE_DEPTH && mc.quiet && checkExt == 0 && mc.ext == 0) {
         // A move isReducible refuses (a capture or promotion, a killer of the next ply,
@@ -215,7 +215,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     if (ss.nodes >= nodeStopAt) ss.stop = true;
 
     // 4. The transposition table: the move to try first, a narrower window, or the score.
-    u32 hashMove = 0;
+    Move hashMove = 0;
     if (probeTable(alpha, beta, depth, ply, nullAllowed, hashMove, early)) return early;
 
     // 5. Less than a ply left (or more than the table can store): resolve the captures.
@@ -261,10 +261,10 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     int tried = 0;
     int searched = 0;
     int bound = BOUND_UPPER;
-    u32 best = hashMove;
+    Move best = hashMove;
     for (int i = 0; i < n; ++i) {
         pickNextMove(list, n, i);
-        const u32 mv = list[i].move;
+        const Move mv = list[i].move;
         // The child's table entry and evaluation are fetched while the move is made.
         const u64 childKey = keyAfter(mv);
         ttPrefetchKey(childKey);

@@ -10,4 +10,4 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv);
 // test of the move's number) holds and the move is quiet and unextended in a node
 // deeper than LMR_ABOVE_DEPTH, a search one reduction shallower comes first, and the
 // full depth is searched only if that beats alpha. Returns the move's score.
-int searchLaterMove(u32 move, MoveClass mc, int checkExt, int alpha, int beta, int depth, bool late);
+int searchLaterMove(Move move, MoveClass mc, int checkExt, int alpha, int beta, int depth, bool late);

@@ -52,7 +52,7 @@ int quiescence(int alpha, int beta, bool followPv) {
     int legal = 0;
     for (int i = 0; i < n; ++i) {
         pickNextMove(list, n, i);
-        const u32 m = list[i].move;
+        const Move m = list[i].move;
         if (!inCheck && movePromoted(m) == 0 && list[i].score < threshold) continue;
         // The child's evaluation is fetched while the move is made.
         evalCachePrefetch(keyAfter(m));

@@ -78,7 +78,7 @@ void printConsoleBest(int s, int depth) {
     char pawns[PAWNS_TEXT_SIZE];
     formatPawns(shown, pawns);
     std::printf(" %s ", pawns);
-    const u32* line = nullptr;
+    const Move* line = nullptr;
     const int count = lineToReport(line, 0, matePlies(s));
     for (int i = 0; i < count; ++i) printMove(line[i]);
     std::fputs("\n", stdout);
@@ -139,7 +139,7 @@ int rootSearch(int alpha, int beta, int depth) {
 
     for (int i = 0; i < n; ++i) {
         pickNextMove(list, n, i);
-        const u32 mv = list[i].move;
+        const Move mv = list[i].move;
         if (rootMoveSkipped(mv) || !makeMove(mv)) continue;
         ttPrefetch();
         const int k = ++ss.rootMovesSearched;

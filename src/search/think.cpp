@@ -44,23 +44,23 @@ void printSpeed(i32 startMs, u64 totalNodes) {
 // The move to report: the search's best move if it is a real move of the root
 // position, else the first legal one (a search stopped before its first root move
 // completed may hold a stale table move there). 0 when there is no legal move.
-u32 reportedMove() {
-    const u32 best = legalMatch(ss.pv[0][0]);
+Move reportedMove() {
+    const Move best = legalMatch(ss.pv[0][0]);
     return best != 0 ? best : firstLegalMove();
 }
 
 // The reply to offer for pondering after best: the PV's second move, or the table's
 // move of the position after best, and only a legal one.
-u32 ponderMove(u32 best) {
+Move ponderMove(Move best) {
     if (!makeMove(best)) return 0;
-    u32 p = 0;
+    Move p = 0;
     if (ss.pv[0][0] == best && ss.pv[0][1] != 0) p = legalMatch(ss.pv[0][1]);
     if (p == 0) p = legalMatch(ttBestMove());
     unmakeMove();
     return p;
 }
 
-void reportUci(u32 best) {
+void reportUci(Move best) {
     waitForStop();
     if (best == 0) {
         std::fputs("bestmove 0000\n", stdout);
@@ -68,7 +68,7 @@ void reportUci(u32 best) {
     }
     std::fputs("bestmove ", stdout);
     printMove(best);
-    const u32 p = ponderMove(best);
+    const Move p = ponderMove(best);
     if (p != 0) {
         std::fputs("ponder ", stdout);
         printMove(p);
@@ -76,7 +76,7 @@ void reportUci(u32 best) {
     std::fputs("\n", stdout);
 }
 
-void reportConsole(u32 best, int score) {
+void reportConsole(Move best, int score) {
     if (best == 0) {
         // No legal move: nothing is played.
         if (isInCheck(pos.side))
@@ -274,7 +274,7 @@ void think() {
     strengthNewSearch(uci && settings.limitStrength, settings.uciElo);
 
     if (settings.bookEnabled && goLimits.bookAllowed) {
-        u32 m = 0;
+        Move m = 0;
         if (probeBookMove(m)) {
             if (uci) {
                 if (makeMove(m)) {
@@ -298,7 +298,7 @@ void think() {
     }
 
     const int score = runIterations(depthLimit, totalNodes);
-    const u32 best = reportedMove();
+    const Move best = reportedMove();
     if (uci) {
         reportUci(best);
         return;
