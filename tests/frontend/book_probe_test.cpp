@@ -17,6 +17,7 @@
 #include "board/position.h"
 #include "board/settings.h"
 #include "frontend/book.h"
+#include "frontend/child_alarm.h"
 #include "frontend/temp_file.h"
 #include "moves/legal_move.h"
 #include "moves/move.h"
@@ -124,21 +125,6 @@ TEST_F(BookProbe, DirectoryIsNoBook) {
     bookOpenFile(dir.path().c_str());
     EXPECT_EQ(bookFile, nullptr);
     EXPECT_EQ(settings.bookEnabled, 0);
-}
-
-// Runs body in a child process that is killed after a few seconds, so that an
-// open that waits for ever fails the test instead of hanging it.
-template <typename F>
-int inChildWithAlarm(F body) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(5);
-        _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 TEST_F(BookProbe, FifoOrDeviceIsNoBookAndOpeningItDoesNotWait) {

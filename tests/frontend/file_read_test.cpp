@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/child_alarm.h"
 #include "frontend/temp_file.h"
 
 namespace {
@@ -33,22 +34,6 @@ std::vector<std::string> linesOfFile(const std::string& path) {
     std::vector<std::string> lines = linesOf(file);
     std::fclose(file);
     return lines;
-}
-
-// Runs body in a child process that is killed after a few seconds, so that an
-// open or a read that waits for ever fails the test instead of hanging it.
-// The child's exit status 0 means body's checks passed.
-template <typename F>
-int inChildWithAlarm(F body) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(5);
-        _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 TEST(FileRead, LinesUpToTheBoundAreReadWhole) {
