@@ -232,7 +232,9 @@ void checkLines() {
         if (end == std::string::npos) return;
         const std::string line = output.substr(lineScanned, end - lineScanned);
         lineScanned = end + 1;
-        if (line.compare(0, 5, "info ") == 0) checkInfo(line);
+        // Whatever follows "string" is free text (an option name the engine
+        // echoes, say), not fields of the line.
+        if (line.compare(0, 5, "info ") == 0) checkInfo(line.substr(0, line.find(" string ")));
     }
 }
 
