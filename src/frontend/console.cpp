@@ -67,50 +67,6 @@ constexpr const char* HELP_TEXT =
 
 constexpr int LINE_BUFFER_SIZE = 512;
 
-constexpr bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
-constexpr bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
-constexpr bool isPieceLetter(char c) {
-    return c == 'K' || c == 'Q' || c == 'R' || c == 'B' || c == 'N' || c == 'P';
-}
-constexpr bool isPromotionLetter(char c) {
-    return c == 'Q' || c == 'R' || c == 'B' || c == 'N' || c == 'q' || c == 'r' || c == 'b' || c == 'n';
-}
-
-// Whether a line is written as a move in algebraic notation, legal or not:
-// castling, or [piece] [file] [rank] [x : -] file rank [[=] promotion], then
-// any of + # ! ?. Such a line that names no legal move, or more than one, is
-// an illegal move; any other line is no move at all.
-bool looksLikeMove(const char* line) {
-    int n = static_cast<int>(std::strlen(line));
-    while (n > 0 && isBlank(line[n - 1])) --n;
-    while (n > 0 && (line[n - 1] == '+' || line[n - 1] == '#' || line[n - 1] == '!' || line[n - 1] == '?'))
-        --n;
-    int start = 0;
-    while (start < n && isBlank(line[start])) ++start;
-    const char* t = line + start;
-    n -= start;
-    if (n <= 0 || n > SAN_TEXT_MAX) return false;
-    if (n == 3 || n == 5) {
-        const char o = t[0];
-        bool castle = o == 'O' || o == '0' || o == 'o';
-        for (int i = 0; castle && i < n; ++i) castle = t[i] == (i % 2 == 0 ? o : '-');
-        if (castle) return true;
-    }
-    int end = n;
-    if (end >= 3 && isPromotionLetter(t[end - 1]) && (isRankDigit(t[end - 2]) || t[end - 2] == '=')) {
-        --end;
-        if (t[end - 1] == '=') --end;
-    }
-    if (end < 2 || !isFileLetter(t[end - 2]) || !isRankDigit(t[end - 1])) return false;
-    end -= 2;
-    int i = 0;
-    if (i < end && isPieceLetter(t[i])) ++i;
-    if (i < end && (t[end - 1] == 'x' || t[end - 1] == ':' || t[end - 1] == '-')) --end;
-    if (i < end && isFileLetter(t[i])) ++i;
-    if (i < end && isRankDigit(t[i])) ++i;
-    return i == end;
-}
-
 void printUsage(const char* usage) { std::printf("usage: %s\n\n", usage); }
 
 // A count the command needs (a depth or seconds): false, after the usage
@@ -290,7 +246,7 @@ void consoleLine(const char* line) {
     Move move = 0;
     const bool written =
         textToMove(line, move) || readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match;
-    if (!written && !looksLikeMove(line)) {
+    if (!written && !isMoveText(line, LINE_BUFFER_SIZE)) {
         std::printf("Unknown option: %s", line);
         std::fputs("\n\n", stdout);
         return;

@@ -126,20 +126,29 @@ bool fits(const SanPattern& p, Move m) {
     return (movePromoted(m) & 7) == p.promotionKind;
 }
 
-}  // namespace
-
-SanRead readSanMove(const char* text, int length, Move& move) {
-    move = 0;
+// Reads the text (blanks around it and trailing marks dropped) as a pattern;
+// false when it is written as no move at all.
+bool readPattern(const char* text, int length, SanPattern& p) {
     int n = 0;
     while (n < length && text[n] != '\0') ++n;
     while (n > 0 && isSpace(text[n - 1])) --n;
     while (n > 0 && isMark(text[n - 1])) --n;
     int start = 0;
     while (start < n && isSpace(text[start])) ++start;
-    if (n - start > SAN_TEXT_MAX) return SanRead::NoMatch;
+    return n - start <= SAN_TEXT_MAX && parse(text + start, n - start, p);
+}
 
+}  // namespace
+
+bool isMoveText(const char* text, int length) {
     SanPattern p;
-    if (!parse(text + start, n - start, p)) return SanRead::NoMatch;
+    return readPattern(text, length, p);
+}
+
+SanRead readSanMove(const char* text, int length, Move& move) {
+    move = 0;
+    SanPattern p;
+    if (!readPattern(text, length, p)) return SanRead::NoMatch;
 
     ScoredMove list[MAX_MOVES];
     const int count = generateMoves(list);

@@ -17,3 +17,7 @@ constexpr int SAN_TEXT_MAX = 16;
 // Match, move is the generated move word (flags included), else 0. The
 // position is left as it was.
 SanRead readSanMove(const char* text, int length, Move& move);
+
+// Whether the text (read as readSanMove reads it) is written as a move, legal
+// or not: castling, or [piece] [file] [rank] [x : -] file rank [[=] promotion].
+bool isMoveText(const char* text, int length);
