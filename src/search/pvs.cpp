@@ -4,6 +4,7 @@
 #include "board/gives_check.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "moves/legal_move.h"
@@ -99,6 +100,13 @@ inline bool probeTable(int& alpha, int& beta, int depth, int ply, bool& nullAllo
         return true;
     }
     return false;
+}
+
+constexpr int PICK_AHEAD_FROM = 1;
+
+// The hash key after the null move (makeNullMove's change of the key).
+inline u64 nullMoveKey() {
+    return pos.hashKey ^ zobristSide(pos.side) ^ zobristSide(pos.xside) ^ zobristEp(pos.epSquare);
 }
 
 // The depth a null-move search skips besides the null move's own ply.
@@ -215,8 +223,18 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     if (ss.nodes >= nodeStopAt) ss.stop = true;
 
     // 4. The transposition table: the move to try first, a narrower window, or the score.
+    // The null move's table entry is fetched meanwhile, where one may be tried.
+    if (nullAllowed && depth > NULL_MOVE_REDUCTION) ttPrefetchKey(nullMoveKey());
     Move hashMove = 0;
     if (probeTable(alpha, beta, depth, ply, nullAllowed, hashMove, early)) return early;
+    // The move from the table is most often searched first: its child's entries are
+    // fetched now, while the null move, the generation and the ordering run. The move
+    // came from an entry of this very position, so its squares are on the board.
+    if (hashMove != 0 && depth >= ONE_PLY) {
+        const u64 k = keyAfter(hashMove);
+        ttPrefetchKey(k);
+        evalCachePrefetch(k);
+    }
 
     // 5. Less than a ply left (or more than the table can store): resolve the captures.
     if (depth < ONE_PLY || depth >= STORABLE_DEPTH_LIMIT) return quiescence(alpha, beta, followPv);
@@ -262,13 +280,24 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     int searched = 0;
     int bound = BOUND_UPPER;
     Move best = hashMove;
+    // From the second move on, the move after the one about to be searched is picked
+    // ahead (picking it again would find it in place) and its child's entries are
+    // fetched while the whole subtree of this one is searched.
+    int pickedAhead = -1;
     for (int i = 0; i < n; ++i) {
-        pickNextMove(list, n, i);
+        if (i != pickedAhead) pickNextMove(list, n, i);
         const Move mv = list[i].move;
         // The child's table entry and evaluation are fetched while the move is made.
         const u64 childKey = keyAfter(mv);
         ttPrefetchKey(childKey);
         evalCachePrefetch(childKey);
+        if (i >= PICK_AHEAD_FROM && i + 1 < n) {
+            pickNextMove(list, n, i + 1);
+            pickedAhead = i + 1;
+            const u64 nextKey = keyAfter(list[i + 1].move);
+            ttPrefetchKey(nextKey);
+            evalCachePrefetch(nextKey);
+        }
         if (!makeMove(mv)) continue;
         const MoveClass mc = classifyMove(mv, learnCheckAfterMove(mv));
 
