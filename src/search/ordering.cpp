@@ -16,6 +16,27 @@ constexpr int KILLER2_SCORE = 10000;
 constexpr int LOSING_CAPTURE_BASE = 10000;
 constexpr int CASTLE_SCORE = 5000;
 constexpr i32 HISTORY_LIMIT = 1 << 30;
+// Every pick starts from this score: an entry is taken over the first one of the
+// range only when it scores higher.
+constexpr int PICK_FLOOR = -30000;
+
+// Keeps the running first pick: the earliest entry with the highest score, where
+// the highest must beat PICK_FLOOR to count (as in pickNextMove).
+struct FirstPick {
+    int index = 0;
+    int score = PICK_FLOOR;
+    void see(int i, int s) {
+        const bool better = s > score;
+        score = better ? s : score;
+        index = better ? i : index;
+    }
+};
+
+inline void swapEntries(ScoredMove* list, int a, int b) {
+    const ScoredMove t = list[a];
+    list[a] = list[b];
+    list[b] = t;
+}
 
 inline int promotionScore(Move m) {
     int s = PROMOTION_SCORE + PIECE_VALUE[movePromoted(m)];
@@ -25,7 +46,8 @@ inline int promotionScore(Move m) {
 
 }  // namespace
 
-void scoreMoves(ScoredMove* list, int count, Move hashMove) {
+int scoreMoves(ScoredMove* list, int count, Move hashMove) {
+    FirstPick first;
     const int ply = pos.ply;
     const Move k1 = ss.killer1[ply];
     const Move k2 = ss.killer2[ply];
@@ -57,10 +79,13 @@ void scoreMoves(ScoredMove* list, int count, Move hashMove) {
         } else {
             list[i].score += ss.historyScore[moveFrom(m)][moveTo(m)];
         }
+        first.see(i, list[i].score);
     }
+    return first.index;
 }
 
-void scoreCaptures(ScoredMove* list, int count) {
+int scoreCaptures(ScoredMove* list, int count) {
+    FirstPick first;
     for (int i = 0; i < count; ++i) {
         const Move m = list[i].move;
         if (m & MOVE_PROMOTION_MASK) {
@@ -68,6 +93,7 @@ void scoreCaptures(ScoredMove* list, int count) {
         } else if (m & MOVE_CAPTURE_MASK) {
             if (m & MOVE_EN_PASSANT_MASK) {
                 list[i].score = EN_PASSANT_SCORE;
+                first.see(i, list[i].score);
                 continue;
             }
             const int a = PIECE_VALUE[cell(moveFrom(m))];
@@ -86,24 +112,22 @@ void scoreCaptures(ScoredMove* list, int count) {
                     list[i].score = s;
             }
         }
+        first.see(i, list[i].score);
     }
+    return first.index;
 }
 
 void pickNextMove(ScoredMove* list, int count, int index) {
-    // The highest score, the earliest entry among equals, from -30000 at `index`;
+    // The highest score, the earliest entry among equals, from PICK_FLOOR at `index`;
     // selects instead of branches (which way each comparison goes is close to a
     // coin toss).
-    int best = index;
-    int bestScore = -30000;
-    for (int i = index; i < count; ++i) {
-        const int score = list[i].score;
-        const bool better = score > bestScore;
-        bestScore = better ? score : bestScore;
-        best = better ? i : best;
-    }
-    const ScoredMove t = list[index];
-    list[index] = list[best];
-    list[best] = t;
+    FirstPick pick{index, PICK_FLOOR};
+    for (int i = index; i < count; ++i) pick.see(i, list[i].score);
+    swapEntries(list, index, pick.index);
+}
+
+void takeFirstPick(ScoredMove* list, int count, int best) {
+    if (count > 0) swapEntries(list, 0, best);
 }
 
 void updatePv(Move move) {

@@ -272,7 +272,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         futility = razorAndFutility(alpha, depth);
 
     // 11. Order: the hash move first, then captures, killers and history.
-    scoreMoves(list, n, hashMove);
+    const int firstPick = scoreMoves(list, n, hashMove);
 
     // 12. The move loop. tried counts legal moves, pruned ones included; searched
     // only those actually searched.
@@ -280,10 +280,11 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     int searched = 0;
     int bound = BOUND_UPPER;
     Move best = hashMove;
-    // From the second move on, the move after the one about to be searched is picked
-    // ahead (picking it again would find it in place) and its child's entries are
-    // fetched while the whole subtree of this one is searched.
-    int pickedAhead = -1;
+    // The scoring found the first pick. From the second move on, the move after the
+    // one about to be searched is picked ahead (picking it again would find it in
+    // place) and its child's entries are fetched while this one's subtree is searched.
+    takeFirstPick(list, n, firstPick);
+    int pickedAhead = 0;
     for (int i = 0; i < n; ++i) {
         if (i != pickedAhead) pickNextMove(list, n, i);
         const Move mv = list[i].move;

@@ -33,15 +33,17 @@ int quiescence(int alpha, int beta, bool followPv) {
     const bool inCheck = sideToMoveInCheck();
     ScoredMove list[MAX_MOVES];
     int n;
+    int firstPick;
     if (inCheck) {
         // On the leftmost path the previous iteration's evasion goes first.
         n = generateEvasions(list);
-        scoreMoves(list, n, followPv ? ss.pv[0][ply] : 0);
+        firstPick = scoreMoves(list, n, followPv ? ss.pv[0][ply] : 0);
     } else {
         n = generateCaptures(list);
-        scoreCaptures(list, n);
+        firstPick = scoreCaptures(list, n);
     }
     if (n == 0) return alpha;
+    takeFirstPick(list, n, firstPick);
 
     // Out of check, a capture (not a promotion) whose ordering score falls more than
     // the margin short of what alpha needs beyond the evaluation is skipped before it
@@ -51,7 +53,7 @@ int quiescence(int alpha, int beta, bool followPv) {
     const int threshold = alpha - standPat - QS_LOSING_CAPTURE_MARGIN;
     int legal = 0;
     for (int i = 0; i < n; ++i) {
-        pickNextMove(list, n, i);
+        if (i != 0) pickNextMove(list, n, i);
         const Move m = list[i].move;
         if (!inCheck && movePromoted(m) == 0 && list[i].score < threshold) continue;
         // The child's evaluation is fetched while the move is made.
