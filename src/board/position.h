@@ -69,11 +69,10 @@ struct Position {
     i8 xside;
     u8 castle;
     i16 fifty;  // 0..FIFTY_LIMIT
-    i32 moveNumber;
     i32 ply;
-    i32 histCount;
     u64 hashKey;
     u64 pawnKey;
+    i32 histCount;
     UndoRecord history[HISTORY_SIZE];
     u8 pawnCount;
     i32 pieceMaterialSum;
@@ -87,6 +86,9 @@ struct Position {
     // learns it once per position and then tests each move of that position only
     // for what the move itself can uncover; every writer of the Position resets it.
     i8 checkState;
+    // Apart from ply and histCount, which make and unmake change at the same
+    // time: the compiler would otherwise pack the three updates into one vector.
+    i32 moveNumber;
 };
 
 extern Position pos;
