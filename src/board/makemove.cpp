@@ -11,7 +11,7 @@
 
 namespace {
 
-inline u64 bit(int sq) { return u64{1} << sq64(sq); }
+inline u64 bit(int sq) { return squareBit(sq); }
 
 constexpr int MF_SPECIAL = MF_CASTLE | MF_PROMOTION | MF_EN_PASSANT;
 

@@ -41,6 +41,18 @@ constexpr Sq64Table makeSq64() {
 inline constexpr Sq64Table SQ64 = makeSq64();
 constexpr int sq64(Square sq) { return SQ64.v[sq]; }
 
+// u64{1} << sq64(sq) by table: the bit of a square in the 64-square bitboards.
+struct SquareBitTable {
+    u64 v[128];
+};
+constexpr SquareBitTable makeSquareBits() {
+    SquareBitTable t{};
+    for (int s = 0; s < 128; ++s) t.v[s] = u64{1} << SQ64.v[s];
+    return t;
+}
+inline constexpr SquareBitTable SQUARE_BIT = makeSquareBits();
+constexpr u64 squareBit(Square sq) { return SQUARE_BIT.v[sq]; }
+
 constexpr int HISTORY_SIZE = 1024;
 // The half-move clock is kept exactly up to this value and stays at it beyond:
 // long past the fifty-move mark, where only "at least 100" still matters.
