@@ -11,7 +11,9 @@
 
 namespace {
 
-inline u64 bit(int sq) { return u64{1} << sq64(sq); }
+inline u64 bit(int sq) { return squareBit(sq); }
+
+constexpr int MF_SPECIAL = MF_CASTLE | MF_PROMOTION | MF_EN_PASSANT;
 
 // Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
 constexpr int PAWN_STEP[2] = {16, -16};
@@ -40,14 +42,19 @@ constexpr const u8 (&CASTLE_KEEP)[128] = CASTLE_KEEP_TABLE.v;
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
 
+// The full attack test on the king of colour s, kept out of line: make's
+// common case needs only the short test below.
+[[gnu::noinline]] bool kingAttacked(int s) { return isAttacked(kingSquare(s), s ^ 1); }
+
 // After a move of colour s: is its king safe? A king move, an en-passant capture
-// (two squares emptied) and any move made in check get the full attack test.
-// Otherwise the king was safe before, the move emptied only `from` and the
-// pieces that attack without a ray are unchanged, so only an enemy slider on
-// the line from the king through `from` can attack it now.
-inline bool leavesKingSafe(int s, int p, int from, int flags, int inCheck) {
+// (two squares emptied) and any move made in check get the full attack test
+// (the last two ask for it by fullTest). Otherwise the king was safe before,
+// the move emptied only `from` and the pieces that attack without a ray are
+// unchanged, so only an enemy slider on the line from the king through `from`
+// can attack it now.
+inline bool leavesKingSafe(int s, int p, int from, bool fullTest) {
     const int ks = kingSquare(s);
-    if (inCheck || (p & 7) == KING || (flags & MF_EN_PASSANT)) return !isAttacked(ks, s ^ 1);
+    if (fullTest || (p & 7) == KING) return !kingAttacked(s);
     const int d = direction[ks][from];
     if (d == 0) return true;
     int t = ks + d;
@@ -57,9 +64,8 @@ inline bool leavesKingSafe(int s, int p, int from, int flags, int inCheck) {
     return (SLIDER_KIND[c] & LINE_KIND[d + 17]) == 0;
 }
 
-}  // namespace
-
-bool makeMove(Move m) {
+// Every kind of move; makeMove sends castling, en passant and promotions here.
+[[gnu::noinline]] bool makeAnyMove(Move m) {
     if (pos.histCount >= HISTORY_SIZE) return false;
     const int from = moveFrom(m);
     const int to = moveTo(m);
@@ -154,17 +160,15 @@ bool makeMove(Move m) {
 
     // Castling rights: a move from the king's square clears both of its side's
     // rights, a move from or to a corner the right of that corner.
-    int recorded = 0;
     const int old = pos.castle;
+    r.castle = static_cast<u8>(old);
     if (old != 0) {
         const int keep = CASTLE_KEEP[from] & CASTLE_KEEP[to];
         if (keep != 0xFF) {
-            recorded = old;
             pos.castle = static_cast<u8>(old & keep);
             key ^= zobristCastle(old) ^ zobristCastle(pos.castle);
         }
     }
-    r.castle = static_cast<u8>(recorded);
 
     pos.moveNumber += s;
     pos.side = static_cast<i8>(k);
@@ -175,15 +179,15 @@ bool makeMove(Move m) {
     pos.pawnKey = pawnKey;
     pos.checkState = -1;
 
-    if (!leavesKingSafe(s, p, from, flags, inCheck)) {
+    if (!leavesKingSafe(s, p, from, inCheck || (flags & MF_EN_PASSANT))) {
         unmakeMove();
         return false;
     }
     return true;
 }
 
-bool unmakeMove() {
-    if (pos.histCount == 0) return false;
+// Every kind of move; unmakeMove sends castling, en passant and promotions here.
+[[gnu::noinline]] void unmakeAnyMove() {
     --pos.ply;
     --pos.histCount;
     pos.xside ^= 1;
@@ -244,7 +248,150 @@ bool unmakeMove() {
     pos.epSquare = r.epSquare;
     pos.fifty = r.fifty;
     pos.checkState = r.checkState;
-    if (r.castle != 0) pos.castle = r.castle;
+    pos.castle = r.castle;
+    pos.moveNumber -= s;
+    pos.hashKey = r.hashKey;
+    pos.pawnKey = r.pawnKey;
+}
+
+}  // namespace
+
+// The plain moves (neither castling, en passant nor a promotion) take this
+// shorter path; the others go through makeAnyMove, out of line.
+bool makeMove(Move m) {
+    const int flags = moveFlags(m);
+    if (flags & MF_SPECIAL) return makeAnyMove(m);
+    const int n = pos.histCount;
+    if (n >= HISTORY_SIZE) return false;
+    sideToMoveInCheck();  // learns pos.checkState, which the record keeps
+    const int from = moveFrom(m);
+    const int to = moveTo(m);
+    const int s = pos.side;
+    const int p = cell(from);
+    const int x = (flags & MF_CAPTURE) ? cell(to) : 0;
+    const int fifty = pos.fifty;
+
+    UndoRecord& r = pos.history[n];
+    r.move = m;
+    r.epSquare = pos.epSquare;
+    r.castle = pos.castle;
+    r.moved = static_cast<u8>(p);
+    r.captured = static_cast<u8>(x);
+    r.fifty = pos.fifty;
+    r.checkState = pos.checkState;
+    r.hashKey = pos.hashKey;
+    r.pawnKey = pos.pawnKey;
+
+    // Row 0 of the piece keys is zero: no capture (x == 0) adds nothing.
+    const u64 moveKey = zobristPiece(p, from) ^ zobristPiece(p, to);
+    u64 key = pos.hashKey ^ zobristEp(pos.epSquare) ^ zobristSide(BLACK) ^ moveKey ^ zobristPiece(x, to);
+    int ep = 0;
+    if ((p & 7) == PAWN) {
+        pos.fifty = 0;
+        if ((from ^ to) == 32) ep = (from + to) >> 1;  // a double step
+    } else {
+        // The clock stays at its limit instead of growing without bound.
+        pos.fifty = static_cast<i16>(x != 0 ? 0 : fifty + (fifty < FIFTY_LIMIT));
+    }
+    pos.epSquare = static_cast<u8>(ep);
+    key ^= zobristEp(ep);
+    const int old = pos.castle;
+    if (old != 0) {
+        const int keep = CASTLE_KEEP[from] & CASTLE_KEEP[to];
+        if (keep != 0xFF) {
+            pos.castle = static_cast<u8>(old & keep);
+            key ^= zobristCastle(old) ^ zobristCastle(old & keep);
+        }
+    }
+    pos.hashKey = key;
+    pos.moveNumber += s;
+    pos.side = static_cast<i8>(s ^ 1);
+    pos.xside = static_cast<i8>(s);
+    ++pos.ply;
+    pos.histCount = n + 1;
+    pos.checkState = -1;
+
+    if (x != 0) {
+        const int k = s ^ 1;
+        listRemove(to);
+        pos.occupied[k] ^= bit(to);
+        --pos.codeCount[x];
+        if ((x & 7) == PAWN) {
+            --pos.pawnCount;
+            pos.pawnMaterial[k] -= 100;
+            pos.pawnBits[k] ^= bit(to);
+            pos.pawnKey ^= zobristPiece(x, to);
+        } else {
+            pos.pieceMaterialSum -= PIECE_VALUE[x];
+            pos.pieceMaterial[k] -= PIECE_VALUE[x];
+            --pos.pieceCount[k];
+        }
+    }
+    listMove(from, to);
+    cell(to) = static_cast<u8>(p);
+    cell(from) = EMPTY;
+    const u64 fromTo = bit(from) | bit(to);
+    pos.occupied[s] ^= fromTo;
+    if ((p & 7) == PAWN) {
+        pos.pawnBits[s] ^= fromTo;
+        pos.pawnKey ^= moveKey;
+    }
+
+    if (!leavesKingSafe(s, p, from, r.checkState != 0)) {
+        unmakeMove();
+        return false;
+    }
+    return true;
+}
+
+bool unmakeMove() {
+    const int n = pos.histCount - 1;
+    if (n < 0) return false;
+    const UndoRecord& r = pos.history[n];
+    const Move m = r.move;
+    const int flags = moveFlags(m);
+    if (flags & MF_SPECIAL) {
+        unmakeAnyMove();
+        return true;
+    }
+    pos.histCount = n;
+    --pos.ply;
+    const int k = pos.side;
+    const int s = k ^ 1;
+    pos.side = static_cast<i8>(s);
+    pos.xside = static_cast<i8>(k);
+    const int from = moveFrom(m);
+    const int to = moveTo(m);
+    const int p = r.moved;
+
+    listMove(to, from);
+    cell(from) = static_cast<u8>(p);
+    const u64 fromTo = bit(from) | bit(to);
+    pos.occupied[s] ^= fromTo;
+    if ((p & 7) == PAWN) pos.pawnBits[s] ^= fromTo;
+    if (flags & MF_CAPTURE) {
+        const int x = r.captured;
+        listInsert(x, to);
+        cell(to) = static_cast<u8>(x);
+        pos.occupied[k] ^= bit(to);
+        ++pos.codeCount[x];
+        if ((x & 7) == PAWN) {
+            ++pos.pawnCount;
+            pos.pawnMaterial[k] += 100;
+            pos.pawnBits[k] ^= bit(to);
+        } else {
+            pos.pieceMaterialSum += PIECE_VALUE[x];
+            pos.pieceMaterial[k] += PIECE_VALUE[x];
+            ++pos.pieceCount[k];
+        }
+    } else {
+        cell(to) = EMPTY;
+    }
+
+    pos.epSquare = r.epSquare;
+    pos.fifty = r.fifty;
+    pos.checkState = r.checkState;
+    pos.castle = r.castle;
     pos.moveNumber -= s;
     pos.hashKey = r.hashKey;
     pos.pawnKey = r.pawnKey;

@@ -41,6 +41,18 @@ constexpr Sq64Table makeSq64() {
 inline constexpr Sq64Table SQ64 = makeSq64();
 constexpr int sq64(Square sq) { return SQ64.v[sq]; }
 
+// u64{1} << sq64(sq) by table: the bit of a square in the 64-square bitboards.
+struct SquareBitTable {
+    u64 v[128];
+};
+constexpr SquareBitTable makeSquareBits() {
+    SquareBitTable t{};
+    for (int s = 0; s < 128; ++s) t.v[s] = u64{1} << SQ64.v[s];
+    return t;
+}
+inline constexpr SquareBitTable SQUARE_BIT = makeSquareBits();
+constexpr u64 squareBit(Square sq) { return SQUARE_BIT.v[sq]; }
+
 constexpr int HISTORY_SIZE = 1024;
 // The half-move clock is kept exactly up to this value and stays at it beyond:
 // long past the fifty-move mark, where only "at least 100" still matters.
@@ -69,11 +81,10 @@ struct Position {
     i8 xside;
     u8 castle;
     i16 fifty;  // 0..FIFTY_LIMIT
-    i32 moveNumber;
     i32 ply;
-    i32 histCount;
     u64 hashKey;
     u64 pawnKey;
+    i32 histCount;
     UndoRecord history[HISTORY_SIZE];
     u8 pawnCount;
     i32 pieceMaterialSum;
@@ -87,6 +98,9 @@ struct Position {
     // learns it once per position and then tests each move of that position only
     // for what the move itself can uncover; every writer of the Position resets it.
     i8 checkState;
+    // Apart from ply and histCount, which make and unmake change at the same
+    // time: the compiler would otherwise pack the three updates into one vector.
+    i32 moveNumber;
 };
 
 extern Position pos;
