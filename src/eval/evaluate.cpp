@@ -79,11 +79,16 @@ template <Phase P>
     if constexpr (P == Phase::Endgame) {
         if (isPawnlessDraw()) return 0;
     }
-    const PawnScores structure = pawnStructureScores();
+    // The pawn-hash entry is often not in the processor's caches: it is asked
+    // for first and read last.
+    pawnHashPrefetch();
     const int whiteKing = kingSquare(WHITE);
     const int blackKing = kingSquare(BLACK);
-    const int w = structure.white + sideTerms<WHITE, P>(whiteKing, blackKing);
-    const int b = structure.black + sideTerms<BLACK, P>(blackKing, whiteKing);
+    const int whiteTerms = sideTerms<WHITE, P>(whiteKing, blackKing);
+    const int blackTerms = sideTerms<BLACK, P>(blackKing, whiteKing);
+    const PawnScores structure = pawnStructureScores();
+    const int w = structure.white + whiteTerms;
+    const int b = structure.black + blackTerms;
     const int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
                       (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
     return pos.side == WHITE ? total : -total;
