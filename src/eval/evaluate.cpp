@@ -1,5 +1,7 @@
 #include "eval/evaluate.h"
 
+#include <bit>
+
 #include "board/position.h"
 #include "eval/development.h"
 #include "eval/endgame_terms.h"
@@ -29,10 +31,15 @@ template <int C, Phase P>
 
     // Pawns: their square values, and passed pawns a flat bonus in the
     // middlegame, a bonus by rank, support and king distance in the endgame.
-    forEachPiece(pieceCode(C, PAWN), [&](int s) {
-        t += middlegame ? PAWN_PST[C][s] : PAWN_PST_EG[C][s];
-        if (isPassed(C, s)) t += middlegame ? PASSED_PAWN_MIDDLEGAME : passedPawnEndgame<C>(s);
-    });
+    if constexpr (middlegame) {
+        forEachPiece(pieceCode(C, PAWN), [&](int s) { t += PAWN_PST[C][s]; });
+        t += PASSED_PAWN_MIDDLEGAME * std::popcount(passedPawnBits<C>());
+    } else {
+        forEachPiece(pieceCode(C, PAWN), [&](int s) {
+            t += PAWN_PST_EG[C][s];
+            if (isPassed(C, s)) t += passedPawnEndgame<C>(s);
+        });
+    }
 
     // Pieces: the square value, the piece's own terms, and in the middlegame
     // the squares it reaches.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "eval/colour_flip.h"
 #include "eval/eval_setup.h"
 
@@ -76,6 +78,30 @@ TEST_F(Pawns, IsPassed) {
     // Pieces don't stop a passed pawn.
     load("4k3/8/4n3/8/4P3/8/8/4K3 w - - 0 1");
     EXPECT_TRUE(isPassed(WHITE, sq("e4")));
+}
+
+// The set of passed pawns holds exactly the pawns that isPassed passes, for
+// random pawn sets of both colours (pawns on the back ranks included, which a
+// position never has but the masks still define).
+TEST_F(Pawns, PassedPawnBitsAgreeWithIsPassed) {
+    std::mt19937_64 rng(11);
+    for (int round = 0; round < 4000; ++round) {
+        // Sparse and dense sets alike.
+        const int density = round % 4;
+        u64 white = rng(), black = rng();
+        for (int i = 0; i < density; ++i) white &= rng(), black &= rng();
+        pos.pawnBits[WHITE] = white;
+        pos.pawnBits[BLACK] = black;
+        const u64 passed[2] = {passedPawnBits<WHITE>(), passedPawnBits<BLACK>()};
+        for (int colour = WHITE; colour <= BLACK; ++colour)
+            for (int k = 0; k < 64; ++k) {
+                const u64 bit = u64{1} << k;
+                const bool own = (pos.pawnBits[colour] & bit) != 0;
+                const bool expected = own && isPassed(colour, sqOf(k & 7, k >> 3));
+                ASSERT_EQ((passed[colour] & bit) != 0, expected)
+                    << colour << " " << k << " " << white << " " << black;
+            }
+    }
 }
 
 TEST_F(Pawns, EndgamePassedPawnExample) {
