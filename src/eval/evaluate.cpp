@@ -52,8 +52,9 @@ template <int C, Phase P>
             t += mobilityTerm((rookAttacks(occupied, b) | bishopAttacks(occupied, b)) & free, QUEEN_MOBILITY);
         }
     });
+    const int kingFileBit = backRankKingFile<C>(ownKing);
     forEachPiece(pieceCode(C, ROOK), [&](int s) {
-        t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing);
+        t += ROOK_SQUARE_TERMS[C][s] + rookFileTerm<C>(s) + trappedRookTerm<C>(s, kingFileBit);
         if constexpr (middlegame) t += mobilityTerm(rookAttacks(occupied, sq64(s)) & free, ROOK_MOBILITY);
     });
     forEachPiece(pieceCode(C, BISHOP), [&](int s) {
