@@ -111,6 +111,45 @@ TEST_F(PieceAttacks, MatchTheRayWalkOnPlayedOutPositions) {
     }
 }
 
+// The squares a slider on square k (bit rank * 8 + file) reaches along one
+// direction over an occupancy, the first piece included.
+u64 rayOnBits(int k, int fileStep, int rankStep, u64 occupied) {
+    u64 reached = 0;
+    int f = (k & 7) + fileStep;
+    int r = (k >> 3) + rankStep;
+    while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+        const u64 bit = u64{1} << (r * 8 + f);
+        reached |= bit;
+        if (occupied & bit) break;
+        f += fileStep;
+        r += rankStep;
+    }
+    return reached;
+}
+
+// Every occupancy of both diagonals of every square, with pieces off the
+// diagonals (which must not matter) taken from a fixed pseudo-random stream.
+TEST_F(PieceAttacks, BishopEveryOccupancyOfItsDiagonals) {
+    u64 seed = 99;
+    for (int k = 0; k < 64; ++k) {
+        const u64 diagonal = PIECE_ATTACKS.diagonal[k];
+        const u64 anti = PIECE_ATTACKS.anti[k];
+        u64 a = 0;
+        do {
+            u64 b = 0;
+            do {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                const u64 occupied = a | b | (seed & ~(diagonal | anti)) | (seed >> 7 & (u64{1} << k));
+                const u64 expected = rayOnBits(k, 1, 1, occupied) | rayOnBits(k, -1, -1, occupied) |
+                                     rayOnBits(k, 1, -1, occupied) | rayOnBits(k, -1, 1, occupied);
+                ASSERT_EQ(bishopAttacks(occupied, k), expected) << k << " " << occupied;
+                b = (b - anti) & anti;
+            } while (b != 0);
+            a = (a - diagonal) & diagonal;
+        } while (a != 0);
+    }
+}
+
 // The rank table: a rook on d1 between pieces on b1 and g1 reaches c1, e1, f1
 // and both blockers, and nothing past them.
 TEST_F(PieceAttacks, RankStopsAtTheFirstBlockerEachWay) {
