@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "eval/colour_flip.h"
 #include "eval/eval_setup.h"
@@ -102,6 +103,44 @@ TEST_F(Pawns, PassedPawnBitsAgreeWithIsPassed) {
                     << colour << " " << k << " " << white << " " << black;
             }
     }
+}
+
+// computePawnStructure works on the pawn bitboards; it gives the sums of the
+// per-pawn terms over the pawn lists, on random pawn placements of every
+// density (kings on the corners, positions that can't be set are skipped).
+TEST_F(Pawns, StructureSumsAreThePerPawnSums) {
+    std::mt19937_64 rng(17);
+    int checked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const u64 inner = 0x00FFFFFFFFFFFF00ULL;  // ranks 2 to 7
+        u64 white = rng() & inner, black = rng() & inner;
+        for (int i = 0; i < round % 4; ++i) white &= rng(), black &= rng();
+        black &= ~white;
+        char board[8][9];
+        for (int r = 0; r < 8; ++r) {
+            for (int f = 0; f < 8; ++f) {
+                const u64 bit = u64{1} << (r * 8 + f);
+                board[r][f] = (white & bit) ? 'P' : (black & bit) ? 'p' : '1';
+            }
+            board[r][8] = 0;
+        }
+        board[0][0] = 'K';
+        board[7][7] = 'k';
+        std::string fen;
+        for (int r = 7; r >= 0; --r) fen += std::string(board[r]) + (r ? "/" : "");
+        fen += round % 2 ? " b - - 0 1" : " w - - 0 1";
+        if (!setPosition(fen.c_str())) continue;
+        int whiteSum = 0, blackSum = 0;
+        for (int s = 0; s < 120; ++s) {
+            if (cell(s) == PAWN) whiteSum += pawnStructureWhite(s);
+            if (cell(s) == 8 + PAWN) blackSum += pawnStructureBlack(s);
+        }
+        const PawnScores sums = computePawnStructure();
+        ASSERT_EQ(sums.white, whiteSum) << fen;
+        ASSERT_EQ(sums.black, blackSum) << fen;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST_F(Pawns, EndgamePassedPawnExample) {
