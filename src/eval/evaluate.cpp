@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "board/position.h"
+#include "eval/bits.h"
 #include "eval/development.h"
 #include "eval/endgame_terms.h"
 #include "eval/king_shield.h"
@@ -32,7 +33,8 @@ template <int C, Phase P>
     // Pawns: their square values, and passed pawns a flat bonus in the
     // middlegame, a bonus by rank, support and king distance in the endgame.
     if constexpr (middlegame) {
-        forEachPiece(pieceCode(C, PAWN), [&](int s) { t += PAWN_PST[C][s]; });
+        // Both on the pawn bitboard, by whole ranks and all passed pawns at once.
+        t += pawnSquareSum(C == WHITE ? pos.pawnBits[C] : mirrorRanks(pos.pawnBits[C]));
         t += PASSED_PAWN_MIDDLEGAME * std::popcount(passedPawnBits<C>());
     } else {
         forEachPiece(pieceCode(C, PAWN), [&](int s) {
