@@ -150,6 +150,30 @@ TEST_F(PieceAttacks, BishopEveryOccupancyOfItsDiagonals) {
     }
 }
 
+// Every occupancy of the file and the rank of every square, with pieces off
+// them taken from a fixed pseudo-random stream.
+TEST_F(PieceAttacks, RookEveryOccupancyOfItsLines) {
+    u64 seed = 7;
+    for (int k = 0; k < 64; ++k) {
+        const u64 self = u64{1} << k;
+        const u64 file = (0x0101010101010101ULL << (k & 7)) & ~self;
+        const u64 rank = (0xFFULL << (k & 56)) & ~self;
+        u64 a = 0;
+        do {
+            u64 b = 0;
+            do {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                const u64 occupied = a | b | (seed & ~(file | rank)) | (seed >> 7 & self);
+                const u64 expected = rayOnBits(k, 0, 1, occupied) | rayOnBits(k, 0, -1, occupied) |
+                                     rayOnBits(k, 1, 0, occupied) | rayOnBits(k, -1, 0, occupied);
+                ASSERT_EQ(rookAttacks(occupied, k), expected) << k << " " << occupied;
+                b = (b - rank) & rank;
+            } while (b != 0);
+            a = (a - file) & file;
+        } while (a != 0);
+    }
+}
+
 // The rank table: a rook on d1 between pieces on b1 and g1 reaches c1, e1, f1
 // and both blockers, and nothing past them.
 TEST_F(PieceAttacks, RankStopsAtTheFirstBlockerEachWay) {
