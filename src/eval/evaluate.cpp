@@ -49,23 +49,22 @@ template <int C, Phase P>
     const u64 free = ~pos.occupied[C];
     forEachPiece(pieceCode(C, QUEEN), [&](int s) {
         t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing);
-        if constexpr (middlegame) {
-            const int b = sq64(s);
-            t += mobilityTerm((rookAttacks(occupied, b) | bishopAttacks(occupied, b)) & free, QUEEN_MOBILITY);
-        }
+        if constexpr (middlegame)
+            t += mobilityTerm((rookAttacksFrom(occupied, s) | bishopAttacksFrom(occupied, s)) & free,
+                              QUEEN_MOBILITY);
     });
     const int kingFileBit = backRankKingFile<C>(ownKing);
     forEachPiece(pieceCode(C, ROOK), [&](int s) {
         t += ROOK_SQUARE_TERMS[C][s] + rookFileTerm<C>(s) + trappedRookTerm<C>(s, kingFileBit);
-        if constexpr (middlegame) t += mobilityTerm(rookAttacks(occupied, sq64(s)) & free, ROOK_MOBILITY);
+        if constexpr (middlegame) t += mobilityTerm(rookAttacksFrom(occupied, s) & free, ROOK_MOBILITY);
     });
     forEachPiece(pieceCode(C, BISHOP), [&](int s) {
         t += BISHOP_PST[C][s] + bishopTerm<C>(s);
-        if constexpr (middlegame) t += mobilityTerm(bishopAttacks(occupied, sq64(s)) & free, BISHOP_MOBILITY);
+        if constexpr (middlegame) t += mobilityTerm(bishopAttacksFrom(occupied, s) & free, BISHOP_MOBILITY);
     });
     forEachPiece(pieceCode(C, KNIGHT), [&](int s) {
         t += KNIGHT_PST[C][s] + knightOutpost<C>(s);
-        if constexpr (middlegame) t += mobilityTerm(knightAttacks(sq64(s)) & free, KNIGHT_MOBILITY);
+        if constexpr (middlegame) t += mobilityTerm(knightAttacksFrom(s) & free, KNIGHT_MOBILITY);
     });
 
     t += pairAndPawnAdjust(C);

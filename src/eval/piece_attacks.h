@@ -7,6 +7,8 @@
 // occupancy - slider bit) runs up to the first blocker, and the same on the
 // byte-swapped board runs the other way.
 #pragma once
+#include <array>
+
 #include "board/types.h"
 
 struct PieceAttackTables {
@@ -95,3 +97,37 @@ inline constexpr PieceAttackTables PIECE_ATTACKS = makePieceAttackTables();
 }
 
 [[gnu::always_inline]] inline u64 knightAttacks(int s) { return PIECE_ATTACKS.knight[s]; }
+
+// The masks of a square by its 0x88 number, for walks of the piece lists
+// (which hold 0x88 squares): one row per square, no conversion on the way.
+struct SquareMasks {
+    u64 bit;
+    u64 file;
+    u64 diagonal;
+    u64 anti;
+    u64 knight;
+};
+constexpr std::array<SquareMasks, 128> makeSquareMasks() {
+    std::array<SquareMasks, 128> t{};
+    for (int s = 0; s < 128; ++s) {
+        if (s & 0x88) continue;
+        const int k = (s >> 4) * 8 + (s & 7);
+        t[s] = {u64{1} << k, PIECE_ATTACKS.file[k], PIECE_ATTACKS.diagonal[k], PIECE_ATTACKS.anti[k],
+                PIECE_ATTACKS.knight[k]};
+    }
+    return t;
+}
+inline constexpr std::array<SquareMasks, 128> SQUARE_MASKS = makeSquareMasks();
+
+// bishopAttacks, rookAttacks and knightAttacks of a piece on the 0x88 square s.
+[[gnu::always_inline]] inline u64 bishopAttacksFrom(u64 occupied, int s) {
+    const SquareMasks& m = SQUARE_MASKS[s];
+    return diagonalLineAttacks(occupied, s, m.diagonal) | diagonalLineAttacks(occupied, s, m.anti);
+}
+[[gnu::always_inline]] inline u64 rookAttacksFrom(u64 occupied, int s) {
+    const SquareMasks& m = SQUARE_MASKS[s];
+    const int shift = (s >> 1) & 56;
+    const int inner = static_cast<int>(occupied >> (shift + 1)) & 63;
+    return lineAttacks(occupied, m.bit, m.file) | u64{PIECE_ATTACKS.rank[s & 7][inner]} << shift;
+}
+[[gnu::always_inline]] inline u64 knightAttacksFrom(int s) { return SQUARE_MASKS[s].knight; }

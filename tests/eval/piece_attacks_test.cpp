@@ -55,6 +55,10 @@ void checkEverySquare() {
         ASSERT_EQ(bishopAttacks(occ, b), walk(s, DIAGONALS, 4, true)) << fenOfPosition() << " square " << s;
         ASSERT_EQ(rookAttacks(occ, b), walk(s, LINES, 4, true)) << fenOfPosition() << " square " << s;
         ASSERT_EQ(knightAttacks(b), walk(s, JUMPS, 8, false)) << s;
+        // The same by 0x88 square.
+        ASSERT_EQ(bishopAttacksFrom(occ, s), bishopAttacks(occ, b)) << fenOfPosition() << " square " << s;
+        ASSERT_EQ(rookAttacksFrom(occ, s), rookAttacks(occ, b)) << fenOfPosition() << " square " << s;
+        ASSERT_EQ(knightAttacksFrom(s), knightAttacks(b)) << s;
     }
     // The terms of the pieces on the board.
     for (int s = 0; s < 120; ++s) {
