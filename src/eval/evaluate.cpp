@@ -14,6 +14,7 @@
 #include "eval/piece_terms.h"
 #include "eval/side_view.h"
 #include "eval/square_tables.h"
+#include "eval/square_values.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ enum class Phase { Middlegame, Endgame };
 template <int C, Phase P>
 [[gnu::always_inline]] inline int sideTerms(int ownKing, int enemyKing) {
     constexpr bool middlegame = P == Phase::Middlegame;
+    const auto squareValue = [](int kind, int s) { return PIECE_SQUARE_VALUES[pieceCode(C, kind)][s]; };
     int t = 0;
 
     // Pawns: their square values, and passed pawns a flat bonus in the
@@ -48,22 +50,22 @@ template <int C, Phase P>
     const u64 occupied = allOccupied();
     const u64 free = ~pos.occupied[C];
     forEachPiece(pieceCode(C, QUEEN), [&](int s) {
-        t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing);
+        t += squareValue(QUEEN, s) + queenSeventh<C>(s, enemyKing);
         if constexpr (middlegame)
             t += mobilityTerm((rookAttacksFrom(occupied, s) | bishopAttacksFrom(occupied, s)) & free,
                               QUEEN_MOBILITY);
     });
     const int kingFileBit = backRankKingFile<C>(ownKing);
     forEachPiece(pieceCode(C, ROOK), [&](int s) {
-        t += ROOK_SQUARE_TERMS[C][s] + rookFileTerm<C>(s) + trappedRookTerm<C>(s, kingFileBit);
+        t += squareValue(ROOK, s) + rookFileTerm<C>(s) + trappedRookTerm<C>(s, kingFileBit);
         if constexpr (middlegame) t += mobilityTerm(rookAttacksFrom(occupied, s) & free, ROOK_MOBILITY);
     });
     forEachPiece(pieceCode(C, BISHOP), [&](int s) {
-        t += BISHOP_PST[C][s] + bishopTerm<C>(s);
+        t += squareValue(BISHOP, s) + bishopTerm<C>(s);
         if constexpr (middlegame) t += mobilityTerm(bishopAttacksFrom(occupied, s) & free, BISHOP_MOBILITY);
     });
     forEachPiece(pieceCode(C, KNIGHT), [&](int s) {
-        t += KNIGHT_PST[C][s] + knightOutpost<C>(s);
+        t += squareValue(KNIGHT, s) + knightOutpost<C>(s);
         if constexpr (middlegame) t += mobilityTerm(knightAttacksFrom(s) & free, KNIGHT_MOBILITY);
     });
 
@@ -71,7 +73,7 @@ template <int C, Phase P>
 
     if constexpr (middlegame) {
         // The king stays at home behind its pawns; the pieces come out first.
-        t += KING_PST[C][ownKing] + kingShield<C>(ownKing);
+        t += squareValue(KING, ownKing) + kingShield<C>(ownKing);
         if (pos.pieceMaterialSum >= DEVELOPMENT_MATERIAL) t += development(C);
     } else {
         // The king joins the game; the side ahead trades, and drives a bare king
