@@ -157,15 +157,19 @@ static_assert(rankTableFits(DOUBLED_PENALTY) && rankTableFits(HALF_ISOLATED_PENA
              BACKWARD_ON_OPEN_FILE * std::popcount(backwardOnOpenFile);
     return score;
 }
-}  // namespace
 
-// On the pawn bitboards, both sides at once, as the sums of pawnStructure over
-// the pawn lists. Compiled twice, like the middlegame evaluator, for the
-// processor's population count.
-__attribute__((target_clones("popcnt", "default"))) PawnScores computePawnStructure() {
+// Compiled twice, like the middlegame evaluator, for the processor's
+// population count; kept inside this file, so that other files call a plain
+// function whichever compiler built them.
+__attribute__((target_clones("popcnt", "default"))) PawnScores structureSums() {
     return {structureOfSide(pos.pawnBits[WHITE], pos.pawnBits[BLACK]),
             structureOfSide(mirrorRanks(pos.pawnBits[BLACK]), mirrorRanks(pos.pawnBits[WHITE]))};
 }
+}  // namespace
+
+// On the pawn bitboards, both sides at once, as the sums of pawnStructure over
+// the pawn lists.
+PawnScores computePawnStructure() { return structureSums(); }
 
 // A passed pawn in the endgame: support from an own pawn beside or behind it,
 // its rank, the two kings' distances to it, and own rooks behind it on its
