@@ -4,12 +4,16 @@
 #include "board/types.h"
 #include "eval/evaluate.h"
 
-EvalCacheEntry evalCache[EVAL_CACHE_ENTRIES];
+alignas(64) u64 evalCache[EVAL_CACHE_ENTRIES];
 
 int cachedEvaluate() {
-    EvalCacheEntry& e = evalCache[pos.hashKey & (EVAL_CACHE_ENTRIES - 1)];
-    if (e.key == pos.hashKey && e.sideMark == pos.side + 1) return e.score;
+    u64& e = *evalCacheEntry(pos.hashKey, pos.side);
+    const u64 field = e & EVAL_CACHE_SCORE_MASK;
+    if (((e ^ pos.hashKey) & ~EVAL_CACHE_SCORE_MASK) == 0 && field != 0)
+        return static_cast<int>(field) - EVAL_CACHE_SCORE_BIAS;
     const int score = evaluate();
-    e = {pos.hashKey, score, pos.side + 1};
+    const int biased = score + EVAL_CACHE_SCORE_BIAS;
+    if (biased > 0 && static_cast<u64>(biased) <= EVAL_CACHE_SCORE_MASK)
+        e = (pos.hashKey & ~EVAL_CACHE_SCORE_MASK) | static_cast<u64>(biased);
     return score;
 }

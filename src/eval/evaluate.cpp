@@ -1,6 +1,9 @@
 #include "eval/evaluate.h"
 
+#include <bit>
+
 #include "board/position.h"
+#include "eval/bits.h"
 #include "eval/development.h"
 #include "eval/endgame_terms.h"
 #include "eval/king_shield.h"
@@ -11,6 +14,7 @@
 #include "eval/piece_terms.h"
 #include "eval/side_view.h"
 #include "eval/square_tables.h"
+#include "eval/square_values.h"
 
 namespace {
 
@@ -25,44 +29,51 @@ enum class Phase { Middlegame, Endgame };
 template <int C, Phase P>
 [[gnu::always_inline]] inline int sideTerms(int ownKing, int enemyKing) {
     constexpr bool middlegame = P == Phase::Middlegame;
+    const auto squareValue = [](int kind, int s) { return PIECE_SQUARE_VALUES[pieceCode(C, kind)][s]; };
     int t = 0;
 
     // Pawns: their square values, and passed pawns a flat bonus in the
     // middlegame, a bonus by rank, support and king distance in the endgame.
-    forEachPiece(pieceCode(C, PAWN), [&](int s) {
-        t += middlegame ? PAWN_PST[C][s] : PAWN_PST_EG[C][s];
-        if (isPassed(C, s)) t += middlegame ? PASSED_PAWN_MIDDLEGAME : passedPawnEndgame<C>(s);
-    });
+    if constexpr (middlegame) {
+        // Both on the pawn bitboard, by whole ranks and all passed pawns at once.
+        t += pawnSquareSum(C == WHITE ? pos.pawnBits[C] : mirrorRanks(pos.pawnBits[C]));
+        t += PASSED_PAWN_MIDDLEGAME * std::popcount(passedPawnBits<C>());
+    } else {
+        forEachPiece(pieceCode(C, PAWN), [&](int s) {
+            t += PAWN_PST_EG[C][s];
+            if (isPassed(C, s)) t += passedPawnEndgame<C>(s);
+        });
+    }
 
     // Pieces: the square value, the piece's own terms, and in the middlegame
     // the squares it reaches.
     const u64 occupied = allOccupied();
     const u64 free = ~pos.occupied[C];
     forEachPiece(pieceCode(C, QUEEN), [&](int s) {
-        t += QUEEN_PST[C][s] + queenSeventh<C>(s, enemyKing);
-        if constexpr (middlegame) {
-            const int b = sq64(s);
-            t += mobilityTerm((rookAttacks(occupied, b) | bishopAttacks(occupied, b)) & free, QUEEN_MOBILITY);
-        }
+        t += squareValue(QUEEN, s) + queenSeventh<C>(s, enemyKing);
+        if constexpr (middlegame)
+            t += mobilityTerm((rookAttacksFrom(occupied, s) | bishopAttacksFrom(occupied, s)) & free,
+                              QUEEN_MOBILITY);
     });
+    const int kingFileBit = backRankKingFile<C>(ownKing);
     forEachPiece(pieceCode(C, ROOK), [&](int s) {
-        t += ROOK_PST[C][s] + rookBonus<C>(s, ownKing);
-        if constexpr (middlegame) t += mobilityTerm(rookAttacks(occupied, sq64(s)) & free, ROOK_MOBILITY);
+        t += squareValue(ROOK, s) + rookFileTerm<C>(s) + trappedRookTerm<C>(s, kingFileBit);
+        if constexpr (middlegame) t += mobilityTerm(rookAttacksFrom(occupied, s) & free, ROOK_MOBILITY);
     });
     forEachPiece(pieceCode(C, BISHOP), [&](int s) {
-        t += BISHOP_PST[C][s] + bishopTerm<C>(s);
-        if constexpr (middlegame) t += mobilityTerm(bishopAttacks(occupied, sq64(s)) & free, BISHOP_MOBILITY);
+        t += squareValue(BISHOP, s) + bishopTerm<C>(s);
+        if constexpr (middlegame) t += mobilityTerm(bishopAttacksFrom(occupied, s) & free, BISHOP_MOBILITY);
     });
     forEachPiece(pieceCode(C, KNIGHT), [&](int s) {
-        t += KNIGHT_PST[C][s] + knightOutpost<C>(s);
-        if constexpr (middlegame) t += mobilityTerm(knightAttacks(sq64(s)) & free, KNIGHT_MOBILITY);
+        t += squareValue(KNIGHT, s) + knightOutpost<C>(s);
+        if constexpr (middlegame) t += mobilityTerm(knightAttacksFrom(s) & free, KNIGHT_MOBILITY);
     });
 
     t += pairAndPawnAdjust(C);
 
     if constexpr (middlegame) {
         // The king stays at home behind its pawns; the pieces come out first.
-        t += KING_PST[C][ownKing] + kingShield<C>(ownKing);
+        t += squareValue(KING, ownKing) + kingShield<C>(ownKing);
         if (pos.pieceMaterialSum >= DEVELOPMENT_MATERIAL) t += development(C);
     } else {
         // The king joins the game; the side ahead trades, and drives a bare king
@@ -79,11 +90,16 @@ template <Phase P>
     if constexpr (P == Phase::Endgame) {
         if (isPawnlessDraw()) return 0;
     }
-    const PawnScores structure = pawnStructureScores();
+    // The pawn-hash entry is often not in the processor's caches: it is asked
+    // for first and read last.
+    pawnHashPrefetch();
     const int whiteKing = kingSquare(WHITE);
     const int blackKing = kingSquare(BLACK);
-    const int w = structure.white + sideTerms<WHITE, P>(whiteKing, blackKing);
-    const int b = structure.black + sideTerms<BLACK, P>(blackKing, whiteKing);
+    const int whiteTerms = sideTerms<WHITE, P>(whiteKing, blackKing);
+    const int blackTerms = sideTerms<BLACK, P>(blackKing, whiteKing);
+    const PawnScores structure = pawnStructureScores();
+    const int w = structure.white + whiteTerms;
+    const int b = structure.black + blackTerms;
     const int total = (pos.pawnMaterial[WHITE] + pos.pieceMaterial[WHITE] + w) -
                       (pos.pawnMaterial[BLACK] + pos.pieceMaterial[BLACK] + b);
     return pos.side == WHITE ? total : -total;

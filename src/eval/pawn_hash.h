@@ -1,5 +1,7 @@
 // The pawn-structure hash table.
 #pragma once
+#include "board/position.h"
+#include "board/settings.h"
 #include "board/types.h"
 #include "eval/pawns.h"
 
@@ -26,3 +28,9 @@ void pawnHashClear();
 
 // The structure sums of both colours, from the pawn hash or computed and stored there.
 PawnScores pawnStructureScores();
+
+// Starts loading the entry that pawnStructureScores() will read, so that the
+// evaluation can do its other work while the entry comes from memory.
+[[gnu::always_inline]] inline void pawnHashPrefetch() {
+    __builtin_prefetch(pawnTable + (pos.pawnKey & static_cast<u64>(settings.pawnHashMask)));
+}

@@ -20,26 +20,63 @@ inline int queenSeventh(int s, int enemyKing) {
 // A rook wants the seventh rank, an open or half-open file (more so doubled on
 // an open one, the own rook directly behind), and the d- or e-file; a rook in a
 // back-rank corner that the own king has walled in can't get out at all.
+//
+// The terms of the square alone (the seventh rank, the centre files) are folded
+// into the rook's square values, so the evaluation reads one table for them.
+constexpr ColourTables makeRookSquareTerms() {
+    ColourTables t = ROOK_PST;
+    for (int c = WHITE; c <= BLACK; ++c)
+        for (int s = 0; s < 128; ++s) {
+            if (!isValidSquare(s)) continue;
+            if (relativeRank(c, rankOf(s)) == 6) t[c][s] += ROOK_SEVENTH;
+            if (fileOf(s) == 3 || fileOf(s) == 4) t[c][s] += ROOK_CENTRE_FILE;
+        }
+    return t;
+}
+inline constexpr ColourTables ROOK_SQUARE_TERMS = makeRookSquareTerms();
+
+// The open and half-open file terms.
+template <int C>
+inline int rookFileTerm(int s) {
+    const int f = fileOf(s);
+    if (pos.pawnBits[C] & FILE_MASK[f]) return 0;
+    if (pos.pawnBits[C ^ 1] & FILE_MASK[f]) return ROOK_HALF_OPEN;
+    const bool doubled = relativeRank(C, rankOf(s)) > 0 && cell(s - forward(C)) == pieceCode(C, ROOK);
+    return doubled ? ROOK_OPEN + ROOK_OPEN_DOUBLED : ROOK_OPEN;
+}
+
+// The walled-in corners: a rook on g1 or h1 with the king on f1 or g1, or on a1
+// to c1 with the king on a1 to d1 (as side C sees the board). For each rook
+// square, the files of the own back rank where the king walls it in (bit f).
+using TrappingKingFiles = std::array<std::array<u8, 128>, 2>;
+constexpr TrappingKingFiles makeTrappingKingFiles() {
+    TrappingKingFiles t{};
+    for (int c = WHITE; c <= BLACK; ++c) {
+        const int g1 = relativeSquare(c, sqOf(6, 0)), h1 = relativeSquare(c, sqOf(7, 0));
+        t[c][g1] = t[c][h1] = (1 << 5) | (1 << 6);
+        for (int f = 0; f <= 2; ++f) t[c][relativeSquare(c, sqOf(f, 0))] = 0x0F;
+    }
+    return t;
+}
+inline constexpr TrappingKingFiles TRAPPING_KING_FILES = makeTrappingKingFiles();
+
+// The own king's file as a bit when it stands on the own back rank, else 0:
+// what TRAPPING_KING_FILES is tested against, once for all of a side's rooks.
+template <int C>
+inline int backRankKingFile(int ownKing) {
+    const int king = relativeSquare(C, ownKing);
+    return king < 8 ? 1 << king : 0;
+}
+template <int C>
+inline int trappedRookTerm(int s, int kingFileBit) {
+    return (TRAPPING_KING_FILES[C][s] & kingFileBit) ? -TRAPPED_ROOK : 0;
+}
+
+// All the rook's terms but its square value.
 template <int C>
 inline int rookBonus(int s, int ownKing) {
-    const int f = fileOf(s);
-    const int r = relativeRank(C, rankOf(s));
-    int b = (r == 6) ? ROOK_SEVENTH : 0;
-    if ((pos.pawnBits[C] & FILE_MASK[f]) == 0) {
-        if (pos.pawnBits[C ^ 1] & FILE_MASK[f]) {
-            b += ROOK_HALF_OPEN;
-        } else {
-            b += ROOK_OPEN;
-            if (r > 0 && cell(s - forward(C)) == pieceCode(C, ROOK)) b += ROOK_OPEN_DOUBLED;
-        }
-    }
-    const int rook = relativeSquare(C, s);
-    const int king = relativeSquare(C, ownKing);
-    if ((rook == sqOf(6, 0) || rook == sqOf(7, 0)) && (king == sqOf(5, 0) || king == sqOf(6, 0)))
-        b -= TRAPPED_ROOK;
-    if (rook <= sqOf(2, 0) && king <= sqOf(3, 0)) b -= TRAPPED_ROOK;
-    if (f == 3 || f == 4) b += ROOK_CENTRE_FILE;
-    return b;
+    return ROOK_SQUARE_TERMS[C][s] - ROOK_PST[C][s] + rookFileTerm<C>(s) +
+           trappedRookTerm<C>(s, backRankKingFile<C>(ownKing));
 }
 
 // A bishop shut in by a pawn, or one that blocks its own centre pawn. penalty 0

@@ -145,6 +145,40 @@ inline constexpr SquareTable MOBILITY_SQUARE = fromGrid({
 });
 // clang-format on
 
+// The middlegame pawn values of a whole rank at once: [rank][the rank's byte of
+// a white pawn bitboard] -> the sum of PAWN_PST over those pawns. Ranks 1 and 8
+// are worth nothing (no pawn stands there), so they have no table. Black reads
+// the same tables on its mirrored bitboard, as its square values are white's
+// mirrored.
+using PawnRankSums = std::array<std::array<i16, 256>, 8>;
+constexpr PawnRankSums makePawnRankSums() {
+    PawnRankSums t{};
+    for (int rank = 0; rank < 8; ++rank)
+        for (int byte = 0; byte < 256; ++byte)
+            for (int file = 0; file < 8; ++file)
+                if (byte & (1 << file))
+                    t[rank][byte] = static_cast<i16>(t[rank][byte] + PAWN_PST[WHITE][sqOf(file, rank)]);
+    return t;
+}
+inline constexpr PawnRankSums PAWN_RANK_SUMS = makePawnRankSums();
+constexpr bool pawnTableFitsRankSums() {
+    for (int file = 0; file < 8; ++file) {
+        if (PAWN_PST[WHITE][sqOf(file, 0)] != 0 || PAWN_PST[WHITE][sqOf(file, 7)] != 0) return false;
+        for (int rank = 0; rank < 8; ++rank)
+            if (PAWN_PST[BLACK][sqOf(file, rank)] != PAWN_PST[WHITE][sqOf(file, 7 - rank)]) return false;
+    }
+    return true;
+}
+static_assert(pawnTableFitsRankSums(),
+              "pawn values on the end ranks or unmirrored black values need more tables");
+
+// The sum of PAWN_PST[WHITE] over the pawns of a bitboard (white's, or black's mirrored).
+inline int pawnSquareSum(u64 pawns) {
+    int sum = 0;
+    for (int rank = 1; rank <= 6; ++rank) sum += PAWN_RANK_SUMS[rank][(pawns >> (8 * rank)) & 0xFF];
+    return sum;
+}
+
 // The king table mirrors too, except that black's b8 is worth 4 where white's b1 is worth 5.
 constexpr ColourTables makeKingPst() {
     ColourTables t = bothColours(KING_GRID);

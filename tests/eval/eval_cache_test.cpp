@@ -1,6 +1,7 @@
 // The evaluation cache answers exactly what evaluate() answers.
 #include "eval/eval_cache.h"
 
+#include <cstring>
 #include <random>
 
 #include "board/makemove.h"
@@ -62,6 +63,21 @@ TEST_F(EvalCache, SideChangedByHandIsNotTakenForTheOther) {
     pos.xside = WHITE;
     EXPECT_EQ(cachedEvaluate(), evaluate());
     EXPECT_EQ(cachedEvaluate(), -white);
+}
+
+// An empty entry answers nothing, not even for a key whose stored bits are all
+// zero (the key is set by hand here, as the search never would).
+TEST_F(EvalCache, EmptyEntryIsNotAScoreOfZero) {
+    load("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    const int score = evaluate();
+    ASSERT_NE(score, 0);
+    std::memset(evalCache, 0, sizeof evalCache);
+    pos.hashKey = 0;
+    EXPECT_EQ(cachedEvaluate(), score);
+    EXPECT_EQ(cachedEvaluate(), score);  // now from the entry
+    pos.side = BLACK;
+    pos.xside = WHITE;
+    EXPECT_EQ(cachedEvaluate(), -score);
 }
 
 }  // namespace

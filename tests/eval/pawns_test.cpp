@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "eval/colour_flip.h"
 #include "eval/eval_setup.h"
 
@@ -76,6 +79,68 @@ TEST_F(Pawns, IsPassed) {
     // Pieces don't stop a passed pawn.
     load("4k3/8/4n3/8/4P3/8/8/4K3 w - - 0 1");
     EXPECT_TRUE(isPassed(WHITE, sq("e4")));
+}
+
+// The set of passed pawns holds exactly the pawns that isPassed passes, for
+// random pawn sets of both colours (pawns on the back ranks included, which a
+// position never has but the masks still define).
+TEST_F(Pawns, PassedPawnBitsAgreeWithIsPassed) {
+    std::mt19937_64 rng(11);
+    for (int round = 0; round < 4000; ++round) {
+        // Sparse and dense sets alike.
+        const int density = round % 4;
+        u64 white = rng(), black = rng();
+        for (int i = 0; i < density; ++i) white &= rng(), black &= rng();
+        pos.pawnBits[WHITE] = white;
+        pos.pawnBits[BLACK] = black;
+        const u64 passed[2] = {passedPawnBits<WHITE>(), passedPawnBits<BLACK>()};
+        for (int colour = WHITE; colour <= BLACK; ++colour)
+            for (int k = 0; k < 64; ++k) {
+                const u64 bit = u64{1} << k;
+                const bool own = (pos.pawnBits[colour] & bit) != 0;
+                const bool expected = own && isPassed(colour, sqOf(k & 7, k >> 3));
+                ASSERT_EQ((passed[colour] & bit) != 0, expected)
+                    << colour << " " << k << " " << white << " " << black;
+            }
+    }
+}
+
+// computePawnStructure works on the pawn bitboards; it gives the sums of the
+// per-pawn terms over the pawn lists, on random pawn placements of every
+// density (kings on the corners, positions that can't be set are skipped).
+TEST_F(Pawns, StructureSumsAreThePerPawnSums) {
+    std::mt19937_64 rng(17);
+    int checked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const u64 inner = 0x00FFFFFFFFFFFF00ULL;  // ranks 2 to 7
+        u64 white = rng() & inner, black = rng() & inner;
+        for (int i = 0; i < round % 4; ++i) white &= rng(), black &= rng();
+        black &= ~white;
+        char board[8][9];
+        for (int r = 0; r < 8; ++r) {
+            for (int f = 0; f < 8; ++f) {
+                const u64 bit = u64{1} << (r * 8 + f);
+                board[r][f] = (white & bit) ? 'P' : (black & bit) ? 'p' : '1';
+            }
+            board[r][8] = 0;
+        }
+        board[0][0] = 'K';
+        board[7][7] = 'k';
+        std::string fen;
+        for (int r = 7; r >= 0; --r) fen += std::string(board[r]) + (r ? "/" : "");
+        fen += round % 2 ? " b - - 0 1" : " w - - 0 1";
+        if (!setPosition(fen.c_str())) continue;
+        int whiteSum = 0, blackSum = 0;
+        for (int s = 0; s < 120; ++s) {
+            if (cell(s) == PAWN) whiteSum += pawnStructureWhite(s);
+            if (cell(s) == 8 + PAWN) blackSum += pawnStructureBlack(s);
+        }
+        const PawnScores sums = computePawnStructure();
+        ASSERT_EQ(sums.white, whiteSum) << fen;
+        ASSERT_EQ(sums.black, blackSum) << fen;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST_F(Pawns, EndgamePassedPawnExample) {

@@ -55,6 +55,10 @@ void checkEverySquare() {
         ASSERT_EQ(bishopAttacks(occ, b), walk(s, DIAGONALS, 4, true)) << fenOfPosition() << " square " << s;
         ASSERT_EQ(rookAttacks(occ, b), walk(s, LINES, 4, true)) << fenOfPosition() << " square " << s;
         ASSERT_EQ(knightAttacks(b), walk(s, JUMPS, 8, false)) << s;
+        // The same by 0x88 square.
+        ASSERT_EQ(bishopAttacksFrom(occ, s), bishopAttacks(occ, b)) << fenOfPosition() << " square " << s;
+        ASSERT_EQ(rookAttacksFrom(occ, s), rookAttacks(occ, b)) << fenOfPosition() << " square " << s;
+        ASSERT_EQ(knightAttacksFrom(s), knightAttacks(b)) << s;
     }
     // The terms of the pieces on the board.
     for (int s = 0; s < 120; ++s) {
@@ -108,6 +112,69 @@ TEST_F(PieceAttacks, MatchTheRayWalkOnPlayedOutPositions) {
             }
             if (!played) break;
         }
+    }
+}
+
+// The squares a slider on square k (bit rank * 8 + file) reaches along one
+// direction over an occupancy, the first piece included.
+u64 rayOnBits(int k, int fileStep, int rankStep, u64 occupied) {
+    u64 reached = 0;
+    int f = (k & 7) + fileStep;
+    int r = (k >> 3) + rankStep;
+    while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+        const u64 bit = u64{1} << (r * 8 + f);
+        reached |= bit;
+        if (occupied & bit) break;
+        f += fileStep;
+        r += rankStep;
+    }
+    return reached;
+}
+
+// Every occupancy of both diagonals of every square, with pieces off the
+// diagonals (which must not matter) taken from a fixed pseudo-random stream.
+TEST_F(PieceAttacks, BishopEveryOccupancyOfItsDiagonals) {
+    u64 seed = 99;
+    for (int k = 0; k < 64; ++k) {
+        const u64 diagonal = PIECE_ATTACKS.diagonal[k];
+        const u64 anti = PIECE_ATTACKS.anti[k];
+        u64 a = 0;
+        do {
+            u64 b = 0;
+            do {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                const u64 occupied = a | b | (seed & ~(diagonal | anti)) | (seed >> 7 & (u64{1} << k));
+                const u64 expected = rayOnBits(k, 1, 1, occupied) | rayOnBits(k, -1, -1, occupied) |
+                                     rayOnBits(k, 1, -1, occupied) | rayOnBits(k, -1, 1, occupied);
+                ASSERT_EQ(bishopAttacks(occupied, k), expected) << k << " " << occupied;
+                b = (b - anti) & anti;
+            } while (b != 0);
+            a = (a - diagonal) & diagonal;
+        } while (a != 0);
+    }
+}
+
+// Every occupancy of the file and the rank of every square, with pieces off
+// them taken from a fixed pseudo-random stream.
+TEST_F(PieceAttacks, RookEveryOccupancyOfItsLines) {
+    u64 seed = 7;
+    for (int k = 0; k < 64; ++k) {
+        const u64 self = u64{1} << k;
+        const u64 file = (0x0101010101010101ULL << (k & 7)) & ~self;
+        const u64 rank = (0xFFULL << (k & 56)) & ~self;
+        u64 a = 0;
+        do {
+            u64 b = 0;
+            do {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                const u64 occupied = a | b | (seed & ~(file | rank)) | (seed >> 7 & self);
+                const u64 expected = rayOnBits(k, 0, 1, occupied) | rayOnBits(k, 0, -1, occupied) |
+                                     rayOnBits(k, 1, 0, occupied) | rayOnBits(k, -1, 0, occupied);
+                ASSERT_EQ(rookAttacks(occupied, k), expected) << k << " " << occupied;
+                b = (b - rank) & rank;
+            } while (b != 0);
+            a = (a - file) & file;
+        } while (a != 0);
     }
 }
 

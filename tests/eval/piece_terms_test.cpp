@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "eval/colour_flip.h"
 #include "eval/development.h"
 #include "eval/eval_setup.h"
@@ -182,6 +184,32 @@ TEST_F(PieceTerms, KingShield) {
         EXPECT_EQ(kingShield<WHITE>(kingSquare(WHITE)), c.shield) << c.fen;
         load(colourFlip(c.fen).c_str());
         EXPECT_EQ(kingShield<BLACK>(kingSquare(BLACK)), c.shield) << colourFlip(c.fen);
+    }
+}
+
+// The shield by its definition: the rearmost own pawn of each of the wing's
+// three files, against the table, on random pawn sets for every king file.
+TEST_F(PieceTerms, KingShieldIsTheSumOverTheWingFiles) {
+    u64 seed = 21;
+    for (int round = 0; round < 3000; ++round) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        pos.pawnBits[WHITE] = seed & (seed >> (round % 7));
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        pos.pawnBits[BLACK] = seed & (seed >> (round % 5));
+        for (int f = 0; f < 8; ++f) {
+            int white = SHIELD_CENTRE, black = SHIELD_CENTRE;
+            if (f != 3 && f != 4) {
+                white = black = SHIELD_BASE;
+                for (int file = f >= 5 ? 5 : 0, n = 0; n < 3; ++file, ++n) {
+                    const u64 w = pos.pawnBits[WHITE] & FILE_MASK[file];
+                    const u64 b = pos.pawnBits[BLACK] & FILE_MASK[file];
+                    white += SHIELD_WHITE[w ? std::countr_zero(w) >> 3 : 0];
+                    black += SHIELD_BLACK[b ? (63 - std::countl_zero(b)) >> 3 : 0];
+                }
+            }
+            ASSERT_EQ(kingShield<WHITE>(sqOf(f, round % 8)), white) << pos.pawnBits[WHITE] << " " << f;
+            ASSERT_EQ(kingShield<BLACK>(sqOf(f, round % 8)), black) << pos.pawnBits[BLACK] << " " << f;
+        }
     }
 }
 

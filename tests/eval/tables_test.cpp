@@ -153,4 +153,22 @@ TEST(Tables, PassedMasks) {
     }
 }
 
+// The pawn values by whole ranks: the sum over any pawn set, white's or black's
+// (read mirrored), is the sum of the square values.
+TEST(Tables, PawnSquareSumIsTheSumOfTheSquareValues) {
+    u64 seed = 3;
+    for (int round = 0; round < 2000; ++round) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const u64 pawns = seed & (seed >> (round % 5));
+        int white = 0, black = 0;
+        for (int k = 0; k < 64; ++k)
+            if (pawns & (u64{1} << k)) {
+                white += PAWN_PST[WHITE][sqOf(k & 7, k >> 3)];
+                black += PAWN_PST[BLACK][sqOf(k & 7, k >> 3)];
+            }
+        EXPECT_EQ(pawnSquareSum(pawns), white) << pawns;
+        EXPECT_EQ(pawnSquareSum(__builtin_bswap64(pawns)), black) << pawns;
+    }
+}
+
 }  // namespace
