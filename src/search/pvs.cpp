@@ -228,9 +228,11 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     Move hashMove = 0;
     if (probeTable(alpha, beta, depth, ply, nullAllowed, hashMove, early)) return early;
     // The move from the table is most often searched first: its child's entries are
-    // fetched now, while the null move, the generation and the ordering run. The move
-    // came from an entry of this very position, so its squares are on the board.
-    if (hashMove != 0 && depth >= ONE_PLY) {
+    // fetched now, while the null move, the generation and the ordering run. An entry
+    // can keep the move of an earlier position in its place (a store without a move
+    // leaves it), so the move may not be playable here: its squares are squares of
+    // the board, but its origin may be empty, and then there is nothing to fetch.
+    if (hashMove != 0 && depth >= ONE_PLY && cell(moveFrom(hashMove)) != EMPTY) {
         const u64 k = keyAfter(hashMove);
         ttPrefetchKey(k);
         evalCachePrefetch(k);
