@@ -2,6 +2,8 @@
 // valuable attacker first, with x-ray attackers joining as the line opens.
 #include "search/exchange.h"
 
+#include <bit>
+
 #include "board/attack.h"
 #include "board/move_word.h"
 #include "board/position.h"
@@ -39,32 +41,107 @@ int xrayBehind(int sq, int d, bool pawnsToo) {
     return stepsContain(code, d) ? c : -1;
 }
 
-void collect(AttackerList& l, int colour, int t, int f) {
+// Bit rank * 8 + file of every square on a line or a knight's jump from each square.
+struct ReachTable {
+    u64 v[64];
+};
+constexpr ReachTable makeReach() {
+    ReachTable r{};
+    for (int t = 0; t < 64; ++t) {
+        const int tf = t & 7, tr = t >> 3;
+        for (int s = 0; s < 64; ++s) {
+            const int df = (s & 7) - tf, dr = (s >> 3) - tr;
+            const int af = df < 0 ? -df : df, ar = dr < 0 ? -dr : dr;
+            const bool line = s != t && (df == 0 || dr == 0 || af == ar);
+            const bool jump = (af == 1 && ar == 2) || (af == 2 && ar == 1);
+            if (line || jump) r.v[t] |= u64{1} << s;
+        }
+    }
+    return r;
+}
+constexpr ReachTable REACH = makeReach();
+
+// The attack-table bits a man of each code can use, and whether it takes one step
+// only (knight, king) rather than sliding.
+constexpr u8 REACH_BITS[16] = {0, 0, 8, 4, 2, 6, 6, 0, 0, 0, 8, 4, 2, 6, 6, 0};
+constexpr bool ONE_STEP[16] = {false, false, true, false, false, false, true, false,
+                               false, false, true, false, false, false, true, false};
+// A bit per piece code other than pawns, in the order the attacker lists take the
+// kinds: queens, rooks, bishops, knights, the king (White's bits 0-4, Black's 8-12).
+constexpr u32 ORDER_BIT[16] = {0, 0, 1u << 3,  1u << 2,  1u << 1, 1u << 0, 1u << 4,  0,
+                               0, 0, 1u << 11, 1u << 10, 1u << 9, 1u << 8, 1u << 12, 0};
+constexpr int ORDER_KIND[5] = {QUEEN, ROOK, BISHOP, KNIGHT, KING};
+constexpr u8 ORDER_MASK[5] = {6, 2, 4, 8, 6};
+
+// The men other than pawns that bear on the target directly, found from the
+// occupancy: which piece codes have one (ORDER_BIT), which have more than one, and
+// the square of the last one found by code. The mover's square is left out (it is
+// still on the board and blocks its line).
+struct Bearers {
+    u32 seen;
+    u32 several;
+    u8 sq[16];
+};
+
+inline void findBearers(Bearers& b, int t, int f) {
+    u32 seen = 0;
+    u32 several = 0;
+    u64 near = (pos.occupied[WHITE] | pos.occupied[BLACK]) & ~(pos.pawnBits[WHITE] | pos.pawnBits[BLACK]) &
+               REACH.v[sq64(t)] & ~(u64{1} << sq64(f));
+    const AttackEntry* row = attackTable[t];
+    while (near != 0) {
+        const int i = std::countr_zero(near);
+        near &= near - 1;
+        const int s = i + (i & 0x38);  // rank * 16 + file
+        const int code = cell(s);
+        const AttackEntry e = row[s];
+        if (!(e.bits & REACH_BITS[code])) continue;
+        if (ONE_STEP[code] ? s + e.step == t : rayReaches(s, e.step, t)) {
+            const u32 bit = ORDER_BIT[code];
+            several |= seen & bit;
+            seen |= bit;
+            b.sq[code] = static_cast<u8>(s);
+        }
+    }
+    b.seen = seen;
+    b.several = several;
+}
+
+// The men of one colour that bear on t, in the order of the attacker lists: pawns,
+// then queens, rooks, bishops, knights, the king. Where one piece code has two or more
+// men bearing, its list is walked to keep their list order; only the first king of
+// its list counts.
+inline void collect(AttackerList& l, const Bearers& b, int colour, int t, int f) {
     l.count = 0;
     const int pawn = colour * 8 + PAWN;
     const int o1 = colour == WHITE ? -15 : 15;
     const int o2 = colour == WHITE ? -17 : 17;
     if (t + o1 != f && cell(t + o1) == pawn) push(l, t + o1);
     if (t + o2 != f && cell(t + o2) == pawn) push(l, t + o2);
-    constexpr int KINDS[3] = {QUEEN, ROOK, BISHOP};
-    constexpr int MASKS[3] = {6, 2, 4};
-    for (int k = 0; k < 3; ++k) {
-        const int code = colour * 8 + KINDS[k];
+    u32 kinds = (b.seen >> (colour * 8)) & 0x1F;
+    const u32 several = (b.several >> (colour * 8)) & 0x1F;
+    while (kinds != 0) {
+        const int k = std::countr_zero(kinds);
+        kinds &= kinds - 1;
+        const int code = colour * 8 + ORDER_KIND[k];
+        if (!(several & (1u << k))) {
+            if (k != 4 || b.sq[code] == kingSquare(colour)) push(l, b.sq[code]);
+            continue;
+        }
+        if (k == 4) {
+            const int s = kingSquare(colour);
+            if (s < 120 && s != f) {
+                const AttackEntry e = attackTable[t][s];
+                if ((e.bits & 6) && s + e.step == t) push(l, s);
+            }
+            continue;
+        }
         for (int sq = listFirst(code); sq < 120; sq = nodeNext(sq)) {
             if (sq == f) continue;
             const AttackEntry e = attackTable[t][sq];
-            if ((e.bits & MASKS[k]) && rayReaches(sq, e.step, t)) push(l, sq);
+            if (!(e.bits & ORDER_MASK[k])) continue;
+            if (k == 3 ? sq + e.step == t : rayReaches(sq, e.step, t)) push(l, sq);
         }
-    }
-    for (int sq = listFirst(colour * 8 + KNIGHT); sq < 120; sq = nodeNext(sq)) {
-        if (sq == f) continue;
-        const AttackEntry e = attackTable[t][sq];
-        if ((e.bits & 8) && sq + e.step == t) push(l, sq);
-    }
-    const int k = kingSquare(colour);
-    if (k < 120 && k != f) {
-        const AttackEntry e = attackTable[t][k];
-        if ((e.bits & 6) && k + e.step == t) push(l, k);
     }
 }
 
@@ -74,11 +151,13 @@ int staticExchange(Move move) {
     const int f = moveFrom(move);
     const int t = moveTo(move);
     const int side = pos.side;
+    Bearers bearers;
+    findBearers(bearers, t, f);
     AttackerList lists[2];
-    collect(lists[side ^ 1], side ^ 1, t, f);
+    collect(lists[side ^ 1], bearers, side ^ 1, t, f);
     // An undefended victim is simply won.
     if (lists[side ^ 1].count == 0) return PIECE_VALUE[cell(t)];
-    collect(lists[side], side, t, f);
+    collect(lists[side], bearers, side, t, f);
 
     const int behindMover = direction[t][f];
     if (behindMover != 0) {
