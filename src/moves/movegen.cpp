@@ -1,6 +1,7 @@
 // The three move generators and the board-only legality test they share.
 #include "moves/movegen.h"
 
+#include <bit>
 #include <initializer_list>
 
 #include "board/attack.h"
@@ -62,9 +63,83 @@ inline ScoredMove* putPromotions(ScoredMove* out, int from, int to, u32 flags, u
     return out + 4;
 }
 
+// Captures are found from the occupancy (bit rank * 8 + file, kept by make and
+// unmake): the first man along a line is the nearest set bit of the line's mask,
+// and a knight or king has a capture on the squares of its jumps that hold an
+// enemy man. Quiet moves walk the board.
+struct SquareMasks {
+    u64 v[64];
+};
+// The squares beyond sq along the 0x88 step d, nearest first.
+constexpr u64 lineMask(int sq, int d) {
+    u64 m = 0;
+    for (int t = (sq >> 3) * 16 + (sq & 7) + d; isValidSquare(t); t += d) m |= u64{1} << sq64(t);
+    return m;
+}
+struct LineTable {
+    SquareMasks line[8];  // by the steps of a queen, in STEPS order
+};
+constexpr LineTable makeLines() {
+    LineTable l{};
+    for (int i = 0; i < 8; ++i)
+        for (int sq = 0; sq < 64; ++sq) l.line[i].v[sq] = lineMask(sq, STEPS[QUEEN][i]);
+    return l;
+}
+constexpr LineTable LINES = makeLines();
+constexpr SquareMasks makeJumps(int kind) {
+    SquareMasks j{};
+    for (int sq = 0; sq < 64; ++sq)
+        for (int i = 0; i < 8; ++i) {
+            const int t = (sq >> 3) * 16 + (sq & 7) + STEPS[kind][i];
+            if (isValidSquare(t)) j.v[sq] |= u64{1} << sq64(t);
+        }
+    return j;
+}
+constexpr SquareMasks KNIGHT_JUMPS = makeJumps(KNIGHT);
+constexpr SquareMasks KING_JUMPS = makeJumps(KING);
+
+// The index in STEPS[QUEEN] of a step.
+constexpr int lineIndex(int d) {
+    for (int i = 0; i < 8; ++i)
+        if (STEPS[QUEEN][i] == d) return i;
+    return -1;
+}
+
+constexpr int sq0x88(int i) { return i + (i & 0x38); }
+
+// The capture along step d from the slider on s, if the first man on the line is an enemy.
+template <int D>
+inline ScoredMove* captureAlong(ScoredMove* out, int s, int s64, u64 occupied, u64 enemies) {
+    const u64 men = LINES.line[lineIndex(D)].v[s64] & occupied;
+    if (men == 0) return out;
+    const int i = D > 0 ? std::countr_zero(men) : 63 - std::countl_zero(men);
+    if ((enemies >> i) & 1) out = put(out, s, sq0x88(i), MF_CAPTURE);
+    return out;
+}
+
 // Every slider of one code along the steps of its kind, in STEPS order.
 template <bool CAPTURES_ONLY, int KIND>
 inline ScoredMove* slide(ScoredMove* out, const u8* board, int code, int enemy) {
+    if constexpr (CAPTURES_ONLY) {
+        const u64 occupied = pos.occupied[WHITE] | pos.occupied[BLACK];
+        const u64 enemies = pos.occupied[enemy];
+        for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
+            const int s64 = sq64(s);
+            if constexpr (KIND != ROOK) {
+                out = captureAlong<17>(out, s, s64, occupied, enemies);
+                out = captureAlong<-15>(out, s, s64, occupied, enemies);
+                out = captureAlong<-17>(out, s, s64, occupied, enemies);
+                out = captureAlong<15>(out, s, s64, occupied, enemies);
+            }
+            if constexpr (KIND != BISHOP) {
+                out = captureAlong<16>(out, s, s64, occupied, enemies);
+                out = captureAlong<-16>(out, s, s64, occupied, enemies);
+                out = captureAlong<-1>(out, s, s64, occupied, enemies);
+                out = captureAlong<1>(out, s, s64, occupied, enemies);
+            }
+        }
+        return out;
+    }
     constexpr int STEP_COUNT = KIND == BISHOP || KIND == ROOK ? 4 : 8;
     for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
         for (int i = 0; i < STEP_COUNT; ++i) {
@@ -82,6 +157,15 @@ inline ScoredMove* slide(ScoredMove* out, const u8* board, int code, int enemy) 
 template <bool CAPTURES_ONLY, int KIND>
 inline ScoredMove* jump(ScoredMove* out, const u8* board, int code, int enemy) {
     for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
+        if constexpr (CAPTURES_ONLY) {
+            // One capture or none needs no walk; two or more keep the STEPS order.
+            const u64 prey = (KIND == KNIGHT ? KNIGHT_JUMPS : KING_JUMPS).v[sq64(s)] & pos.occupied[enemy];
+            if (prey == 0) continue;
+            if ((prey & (prey - 1)) == 0) {
+                out = put(out, s, sq0x88(std::countr_zero(prey)), MF_CAPTURE);
+                continue;
+            }
+        }
         for (int i = 0; i < 8; ++i) {
             const int t = s + STEPS[KIND][i];
             const int c = board[t];
