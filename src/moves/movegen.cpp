@@ -6,6 +6,7 @@
 
 #include "board/attack.h"
 #include "board/position.h"
+#include "moves/line_masks.h"
 
 namespace {
 
@@ -63,57 +64,16 @@ inline ScoredMove* putPromotions(ScoredMove* out, int from, int to, u32 flags, u
     return out + 4;
 }
 
-// Captures are found from the occupancy (bit rank * 8 + file, kept by make and
-// unmake): the first man along a line is the nearest set bit of the line's mask,
-// and a knight or king has a capture on the squares of its jumps that hold an
-// enemy man. Quiet moves walk the board.
-struct SquareMasks {
-    u64 v[64];
-};
-// The squares beyond sq along the 0x88 step d, nearest first.
-constexpr u64 lineMask(int sq, int d) {
-    u64 m = 0;
-    for (int t = (sq >> 3) * 16 + (sq & 7) + d; isValidSquare(t); t += d) m |= u64{1} << sq64(t);
-    return m;
-}
-struct LineTable {
-    SquareMasks line[8];  // by the steps of a queen, in STEPS order
-};
-constexpr LineTable makeLines() {
-    LineTable l{};
-    for (int i = 0; i < 8; ++i)
-        for (int sq = 0; sq < 64; ++sq) l.line[i].v[sq] = lineMask(sq, STEPS[QUEEN][i]);
-    return l;
-}
-constexpr LineTable LINES = makeLines();
-constexpr SquareMasks makeJumps(int kind) {
-    SquareMasks j{};
-    for (int sq = 0; sq < 64; ++sq)
-        for (int i = 0; i < 8; ++i) {
-            const int t = (sq >> 3) * 16 + (sq & 7) + STEPS[kind][i];
-            if (isValidSquare(t)) j.v[sq] |= u64{1} << sq64(t);
-        }
-    return j;
-}
-constexpr SquareMasks KNIGHT_JUMPS = makeJumps(KNIGHT);
-constexpr SquareMasks KING_JUMPS = makeJumps(KING);
-
-// The index in STEPS[QUEEN] of a step.
-constexpr int lineIndex(int d) {
-    for (int i = 0; i < 8; ++i)
-        if (STEPS[QUEEN][i] == d) return i;
-    return -1;
-}
-
-constexpr int sq0x88(int i) { return i + (i & 0x38); }
+// Captures are found from the occupancy (kept by make and unmake): the first man
+// along a line is the nearest set bit of the line's mask, and a knight or king has
+// a capture on the squares of its jumps that hold an enemy man. Quiet moves walk
+// the board.
 
 // The capture along step d from the slider on s, if the first man on the line is an enemy.
 template <int D>
 inline ScoredMove* captureAlong(ScoredMove* out, int s, int s64, u64 occupied, u64 enemies) {
-    const u64 men = LINES.line[lineIndex(D)].v[s64] & occupied;
-    if (men == 0) return out;
-    const int i = D > 0 ? std::countr_zero(men) : 63 - std::countl_zero(men);
-    if ((enemies >> i) & 1) out = put(out, s, sq0x88(i), MF_CAPTURE);
+    const int i = nearestAlong<D>(s64, occupied);
+    if (i >= 0 && ((enemies >> i) & 1)) out = put(out, s, sq0x88(i), MF_CAPTURE);
     return out;
 }
 

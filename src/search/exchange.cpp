@@ -7,6 +7,7 @@
 #include "board/attack.h"
 #include "board/move_word.h"
 #include "board/position.h"
+#include "moves/line_masks.h"
 
 namespace {
 
@@ -41,31 +42,14 @@ int xrayBehind(int sq, int d, bool pawnsToo) {
     return stepsContain(code, d) ? c : -1;
 }
 
-// Bit rank * 8 + file of every square on a line or a knight's jump from each square.
-struct ReachTable {
-    u64 v[64];
+// Whether a man of each code, nearest to the target along an orthogonal (0) or a
+// diagonal (1) line, bears on it from any distance (kings only from next to it).
+constexpr bool LINE_SLIDER[2][16] = {
+    {false, false, false, false, true, true, false, false, false, false, false, false, true, true, false,
+     false},
+    {false, false, false, true, false, true, false, false, false, false, false, true, false, true, false,
+     false},
 };
-constexpr ReachTable makeReach() {
-    ReachTable r{};
-    for (int t = 0; t < 64; ++t) {
-        const int tf = t & 7, tr = t >> 3;
-        for (int s = 0; s < 64; ++s) {
-            const int df = (s & 7) - tf, dr = (s >> 3) - tr;
-            const int af = df < 0 ? -df : df, ar = dr < 0 ? -dr : dr;
-            const bool line = s != t && (df == 0 || dr == 0 || af == ar);
-            const bool jump = (af == 1 && ar == 2) || (af == 2 && ar == 1);
-            if (line || jump) r.v[t] |= u64{1} << s;
-        }
-    }
-    return r;
-}
-constexpr ReachTable REACH = makeReach();
-
-// The attack-table bits a man of each code can use, and whether it takes one step
-// only (knight, king) rather than sliding.
-constexpr u8 REACH_BITS[16] = {0, 0, 8, 4, 2, 6, 6, 0, 0, 0, 8, 4, 2, 6, 6, 0};
-constexpr bool ONE_STEP[16] = {false, false, true, false, false, false, true, false,
-                               false, false, true, false, false, false, true, false};
 // A bit per piece code other than pawns, in the order the attacker lists take the
 // kinds: queens, rooks, bishops, knights, the king (White's bits 0-4, Black's 8-12).
 constexpr u32 ORDER_BIT[16] = {0, 0, 1u << 3,  1u << 2,  1u << 1, 1u << 0, 1u << 4,  0,
@@ -83,25 +67,45 @@ struct Bearers {
     u8 sq[16];
 };
 
+inline void note(u32& seen, u32& several, Bearers& b, int code, int s) {
+    const u32 bit = ORDER_BIT[code];
+    several |= seen & bit;
+    seen |= bit;
+    b.sq[code] = static_cast<u8>(s);
+}
+
+// The nearest man along step D from t, if it bears on t along the line.
+template <int D>
+inline void lineBearer(u32& seen, u32& several, Bearers& b, int t, int t64, int f, u64 men) {
+    constexpr int LINE = D == 16 || D == -16 || D == 1 || D == -1 ? 0 : 1;
+    const int i = nearestAlong<D>(t64, men);
+    if (i < 0) return;
+    const int s = sq0x88(i);
+    const int code = cell(s);
+    if (s == f) return;
+    if (LINE_SLIDER[LINE][code] || ((code & 7) == KING && s == t + D)) note(seen, several, b, code, s);
+}
+
 inline void findBearers(Bearers& b, int t, int f) {
     u32 seen = 0;
     u32 several = 0;
-    u64 near = (pos.occupied[WHITE] | pos.occupied[BLACK]) & ~(pos.pawnBits[WHITE] | pos.pawnBits[BLACK]) &
-               REACH.v[sq64(t)] & ~(u64{1} << sq64(f));
-    const AttackEntry* row = attackTable[t];
-    while (near != 0) {
-        const int i = std::countr_zero(near);
-        near &= near - 1;
-        const int s = i + (i & 0x38);  // rank * 16 + file
+    const u64 men = pos.occupied[WHITE] | pos.occupied[BLACK];
+    const int t64 = sq64(t);
+    lineBearer<16>(seen, several, b, t, t64, f, men);
+    lineBearer<-16>(seen, several, b, t, t64, f, men);
+    lineBearer<-1>(seen, several, b, t, t64, f, men);
+    lineBearer<1>(seen, several, b, t, t64, f, men);
+    lineBearer<17>(seen, several, b, t, t64, f, men);
+    lineBearer<-15>(seen, several, b, t, t64, f, men);
+    lineBearer<-17>(seen, several, b, t, t64, f, men);
+    lineBearer<15>(seen, several, b, t, t64, f, men);
+    u64 jumpers =
+        KNIGHT_JUMPS.v[t64] & men & ~(pos.pawnBits[WHITE] | pos.pawnBits[BLACK]) & ~(u64{1} << sq64(f));
+    while (jumpers != 0) {
+        const int s = sq0x88(std::countr_zero(jumpers));
+        jumpers &= jumpers - 1;
         const int code = cell(s);
-        const AttackEntry e = row[s];
-        if (!(e.bits & REACH_BITS[code])) continue;
-        if (ONE_STEP[code] ? s + e.step == t : rayReaches(s, e.step, t)) {
-            const u32 bit = ORDER_BIT[code];
-            several |= seen & bit;
-            seen |= bit;
-            b.sq[code] = static_cast<u8>(s);
-        }
+        if ((code & 7) == KNIGHT) note(seen, several, b, code, s);
     }
     b.seen = seen;
     b.several = several;
