@@ -50,6 +50,18 @@ constexpr int lineIndex(int d) {
     return -1;
 }
 
+// lineIndex of every queen step, from -17 to 17, looked up.
+struct StepLines {
+    i8 v[35];
+};
+constexpr StepLines makeStepLines() {
+    StepLines l{};
+    for (int d = -17; d <= 17; ++d) l.v[d + 17] = static_cast<i8>(lineIndex(d));
+    return l;
+}
+inline constexpr StepLines STEP_LINES = makeStepLines();
+inline int lineOfStep(int d) { return STEP_LINES.v[d + 17]; }
+
 // The bit index of the nearest man of `men` along step D from the square of bit
 // index i, or -1 when there is none.
 template <int D>

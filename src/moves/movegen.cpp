@@ -206,20 +206,65 @@ inline bool between(int u, int f, int ray, int h) {
     return direction[u][h] == ray && distance[u][h] < distance[u][f];
 }
 
-// Captures of the checker on u and interpositions by one piece kind's list.
-inline void evadeWith(ScoredMove* list, int& count, int code, int mask, int u, int f, int ray, bool blockable,
-                      int enemy) {
-    const int* steps = STEPS[code];
+// The single check being answered: the king on f, the checker on u, the step
+// from u towards f, and whether the enemy king stands next to f (then every test
+// goes through isLegalAfter).
+struct Check {
+    int f;
+    int u;
+    int ray;
+    int enemy;
+    bool kingsTouch;
+};
+
+// Whether the man on s may go to t, where it takes the checker or blocks its line;
+// the same answer as isLegalAfter. With the one checker taken or blocked, only a
+// line opened through s can attack the king after the move, so isLegalAfter is
+// asked only when s is pinned and t leaves the pin line, or when the kings touch.
+// A capture leaves the taken man at the front of its list, as isLegalAfter's
+// put-back does (the list order decides the order of later moves).
+inline bool answersCheck(const Check& c, int s, int t) {
+    if (c.kingsTouch) return isLegalAfter(s, t, c.f, c.enemy);
+    const u8 taken = cell(t);
+    if (taken != EMPTY) {
+        listRemove(t);
+        listInsert(taken, t);
+    }
+    const int d = direction[c.f][s];
+    if (d == 0 || !rayReaches(c.f, d, s)) return true;
+    int p = s + d;
+    while (cell(p) == EMPTY) p += d;
+    const int code = cell(p);
+    const int kind = code & 7;
+    const bool orthogonal = d == 16 || d == -16 || d == 1 || d == -1;
+    if ((code >> 3) != c.enemy || !(kind == QUEEN || kind == (orthogonal ? ROOK : BISHOP))) return true;
+    if (direction[c.f][t] == d && distance[c.f][t] < distance[c.f][p]) return true;
+    return isLegalAfter(s, t, c.f, c.enemy);
+}
+
+// Captures of the checker and interpositions by one slider code's list. Each of a
+// slider's lines crosses the checking line at most once, so its interpositions are
+// found from the squares between checker and king and put out in STEPS order.
+inline void evadeWith(ScoredMove* list, int& count, int code, int mask, const Check& c, bool blockable) {
+    const int u = c.u;
+    const int gap = distance[u][c.f];
     for (int s = listFirst(code); s < 120; s = nodeNext(s)) {
         const AttackEntry e = attackTable[u][s];
-        if ((e.bits & mask) && rayReaches(s, e.step, u) && isLegalAfter(s, u, f, enemy))
+        if ((e.bits & mask) && rayReaches(s, e.step, u) && answersCheck(c, s, u))
             add(list, count, s, u, MF_CAPTURE);
         if (!blockable) continue;
-        for (int i = 0; steps[i] != 0; ++i) {
-            const int d = steps[i];
-            for (int t = s + d; cell(t) == EMPTY; t += d)
-                if (between(u, f, ray, t) && isLegalAfter(s, t, f, enemy)) add(list, count, s, t);
+        int byLine[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        bool any = false;
+        for (int k = 1, h = u + c.ray; k < gap; ++k, h += c.ray) {
+            const AttackEntry b = attackTable[h][s];
+            if ((b.bits & mask) && rayReaches(s, b.step, h)) {
+                byLine[lineOfStep(b.step)] = h;
+                any = true;
+            }
         }
+        if (!any) continue;
+        for (const int h : byLine)
+            if (h >= 0 && answersCheck(c, s, h)) add(list, count, s, h);
     }
 }
 
@@ -299,19 +344,21 @@ int generateEvasions(ScoredMove* list) {
         const bool blockable = SLIDER_KIND[cell(u)] != 0;
         const int ray = direction[u][f];
 
-        evadeWith(list, count, base + QUEEN, 6, u, f, ray, blockable, enemy);
-        evadeWith(list, count, base + ROOK, 2, u, f, ray, blockable, enemy);
-        evadeWith(list, count, base + BISHOP, 4, u, f, ray, blockable, enemy);
+        const int enemyKing = kingSquare(enemy);
+        const Check check{f, u, ray, enemy, enemyKing >= 120 || distance[f][enemyKing] == 1};
+        evadeWith(list, count, base + QUEEN, 6, check, blockable);
+        evadeWith(list, count, base + ROOK, 2, check, blockable);
+        evadeWith(list, count, base + BISHOP, 4, check, blockable);
 
         const int* knightSteps = STEPS[KNIGHT];
         for (int s = listFirst(base + KNIGHT); s < 120; s = nodeNext(s)) {
             const AttackEntry e = attackTable[u][s];
-            if ((e.bits & 8) && s + e.step == u && isLegalAfter(s, u, f, enemy))
+            if ((e.bits & 8) && s + e.step == u && answersCheck(check, s, u))
                 add(list, count, s, u, MF_CAPTURE);
             if (!blockable) continue;
             for (int i = 0; i < 8; ++i) {
                 const int t = s + knightSteps[i];
-                if (cell(t) == EMPTY && between(u, f, ray, t) && isLegalAfter(s, t, f, enemy))
+                if (cell(t) == EMPTY && between(u, f, ray, t) && answersCheck(check, s, t))
                     add(list, count, s, t);
             }
         }
@@ -319,7 +366,7 @@ int generateEvasions(ScoredMove* list) {
         const int promoRank = PROMOTION_RANK[side];
         for (int i = 0; i < 2; ++i) {
             const int p = u + PAWN_ATTACKER_OFFSET[enemy][i];
-            if (cell(p) != base + PAWN || !isLegalAfter(p, u, f, enemy)) continue;
+            if (cell(p) != base + PAWN || !answersCheck(check, p, u)) continue;
             if ((p >> 4) == promoRank)
                 addPromotions(list, count, p, u);
             else
@@ -339,7 +386,7 @@ int generateEvasions(ScoredMove* list) {
             for (int p = listFirst(base + PAWN); p < 120; p = nodeNext(p)) {
                 const int t = p + push;
                 if (cell(t) != EMPTY) continue;
-                if (between(u, f, ray, t) && isLegalAfter(p, t, f, enemy)) {
+                if (between(u, f, ray, t) && answersCheck(check, p, t)) {
                     if ((p >> 4) == promoRank)
                         addPromotions(list, count, p, t);
                     else
@@ -347,7 +394,7 @@ int generateEvasions(ScoredMove* list) {
                 }
                 const int t2 = p + PAWN_PUSH[side][1];
                 if ((p >> 4) == DOUBLE_STEP_RANK[side] && cell(t2) == EMPTY && between(u, f, ray, t2) &&
-                    isLegalAfter(p, t2, f, enemy))
+                    answersCheck(check, p, t2))
                     add(list, count, p, t2);
             }
         }
