@@ -168,6 +168,8 @@ int staticExchange(Move move) {
         const int x = xrayBehind(f, behindMover, false);
         if (x >= 0) push(lists[side], x);
     }
+    // Nothing to take back with after the first recapture: the mover is lost for the victim.
+    if (lists[side].count == 0) return PIECE_VALUE[cell(t)] - PIECE_VALUE[cell(f)];
 
     int gain[SWAP_SIZE];
     gain[0] = PIECE_VALUE[cell(t)];
