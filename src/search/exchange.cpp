@@ -76,8 +76,10 @@ inline void note(u32& seen, u32& several, Bearers& b, int code, int s) {
 
 // The nearest man along step D from t, if it bears on t along the line.
 template <int D>
-inline void lineBearer(u32& seen, u32& several, Bearers& b, int t, int t64, int f, u64 men) {
+inline void lineBearer(u32& seen, u32& several, Bearers& b, int t, int t64, int f, u64 men, u64 pieces) {
     constexpr int LINE = D == 16 || D == -16 || D == 1 || D == -1 ? 0 : 1;
+    // A line with pawns only (or nothing) on it has no bearer.
+    if ((LINES.line[lineIndex(D)].v[t64] & pieces) == 0) return;
     const int i = nearestAlong<D>(t64, men);
     if (i < 0) return;
     const int s = sq0x88(i);
@@ -90,15 +92,16 @@ inline void findBearers(Bearers& b, int t, int f) {
     u32 seen = 0;
     u32 several = 0;
     const u64 men = pos.occupied[WHITE] | pos.occupied[BLACK];
+    const u64 pieces = men & ~(pos.pawnBits[WHITE] | pos.pawnBits[BLACK]);
     const int t64 = sq64(t);
-    lineBearer<16>(seen, several, b, t, t64, f, men);
-    lineBearer<-16>(seen, several, b, t, t64, f, men);
-    lineBearer<-1>(seen, several, b, t, t64, f, men);
-    lineBearer<1>(seen, several, b, t, t64, f, men);
-    lineBearer<17>(seen, several, b, t, t64, f, men);
-    lineBearer<-15>(seen, several, b, t, t64, f, men);
-    lineBearer<-17>(seen, several, b, t, t64, f, men);
-    lineBearer<15>(seen, several, b, t, t64, f, men);
+    lineBearer<16>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<-16>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<-1>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<1>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<17>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<-15>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<-17>(seen, several, b, t, t64, f, men, pieces);
+    lineBearer<15>(seen, several, b, t, t64, f, men, pieces);
     u64 jumpers =
         KNIGHT_JUMPS.v[t64] & men & ~(pos.pawnBits[WHITE] | pos.pawnBits[BLACK]) & ~(u64{1} << sq64(f));
     while (jumpers != 0) {
