@@ -1,10 +1,12 @@
 // The three move generators and the board-only legality test they share.
 #include "moves/movegen.h"
 
+#include <bit>
 #include <initializer_list>
 
 #include "board/attack.h"
 #include "board/position.h"
+#include "moves/line_masks.h"
 
 namespace {
 
@@ -62,9 +64,42 @@ inline ScoredMove* putPromotions(ScoredMove* out, int from, int to, u32 flags, u
     return out + 4;
 }
 
+// Captures are found from the occupancy (kept by make and unmake): the first man
+// along a line is the nearest set bit of the line's mask, and a knight or king has
+// a capture on the squares of its jumps that hold an enemy man. Quiet moves walk
+// the board.
+
+// The capture along step d from the slider on s, if the first man on the line is an enemy.
+template <int D>
+inline ScoredMove* captureAlong(ScoredMove* out, int s, int s64, u64 occupied, u64 enemies) {
+    const int i = nearestAlong<D>(s64, occupied);
+    if (i >= 0 && ((enemies >> i) & 1)) out = put(out, s, sq0x88(i), MF_CAPTURE);
+    return out;
+}
+
 // Every slider of one code along the steps of its kind, in STEPS order.
 template <bool CAPTURES_ONLY, int KIND>
 inline ScoredMove* slide(ScoredMove* out, const u8* board, int code, int enemy) {
+    if constexpr (CAPTURES_ONLY) {
+        const u64 occupied = pos.occupied[WHITE] | pos.occupied[BLACK];
+        const u64 enemies = pos.occupied[enemy];
+        for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
+            const int s64 = sq64(s);
+            if constexpr (KIND != ROOK) {
+                out = captureAlong<17>(out, s, s64, occupied, enemies);
+                out = captureAlong<-15>(out, s, s64, occupied, enemies);
+                out = captureAlong<-17>(out, s, s64, occupied, enemies);
+                out = captureAlong<15>(out, s, s64, occupied, enemies);
+            }
+            if constexpr (KIND != BISHOP) {
+                out = captureAlong<16>(out, s, s64, occupied, enemies);
+                out = captureAlong<-16>(out, s, s64, occupied, enemies);
+                out = captureAlong<-1>(out, s, s64, occupied, enemies);
+                out = captureAlong<1>(out, s, s64, occupied, enemies);
+            }
+        }
+        return out;
+    }
     constexpr int STEP_COUNT = KIND == BISHOP || KIND == ROOK ? 4 : 8;
     for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
         for (int i = 0; i < STEP_COUNT; ++i) {
@@ -82,6 +117,15 @@ inline ScoredMove* slide(ScoredMove* out, const u8* board, int code, int enemy) 
 template <bool CAPTURES_ONLY, int KIND>
 inline ScoredMove* jump(ScoredMove* out, const u8* board, int code, int enemy) {
     for (int s = pos.links[listHead(code)][LINK_NEXT]; s < 120; s = pos.links[s][LINK_NEXT]) {
+        if constexpr (CAPTURES_ONLY) {
+            // One capture or none needs no walk; two or more keep the STEPS order.
+            const u64 prey = (KIND == KNIGHT ? KNIGHT_JUMPS : KING_JUMPS).v[sq64(s)] & pos.occupied[enemy];
+            if (prey == 0) continue;
+            if ((prey & (prey - 1)) == 0) {
+                out = put(out, s, sq0x88(std::countr_zero(prey)), MF_CAPTURE);
+                continue;
+            }
+        }
         for (int i = 0; i < 8; ++i) {
             const int t = s + STEPS[KIND][i];
             const int c = board[t];
@@ -162,20 +206,65 @@ inline bool between(int u, int f, int ray, int h) {
     return direction[u][h] == ray && distance[u][h] < distance[u][f];
 }
 
-// Captures of the checker on u and interpositions by one piece kind's list.
-inline void evadeWith(ScoredMove* list, int& count, int code, int mask, int u, int f, int ray, bool blockable,
-                      int enemy) {
-    const int* steps = STEPS[code];
+// The single check being answered: the king on f, the checker on u, the step
+// from u towards f, and whether the enemy king stands next to f (then every test
+// goes through isLegalAfter).
+struct Check {
+    int f;
+    int u;
+    int ray;
+    int enemy;
+    bool kingsTouch;
+};
+
+// Whether the man on s may go to t, where it takes the checker or blocks its line;
+// the same answer as isLegalAfter. With the one checker taken or blocked, only a
+// line opened through s can attack the king after the move, so isLegalAfter is
+// asked only when s is pinned and t leaves the pin line, or when the kings touch.
+// A capture leaves the taken man at the front of its list, as isLegalAfter's
+// put-back does (the list order decides the order of later moves).
+inline bool answersCheck(const Check& c, int s, int t) {
+    if (c.kingsTouch) return isLegalAfter(s, t, c.f, c.enemy);
+    const u8 taken = cell(t);
+    if (taken != EMPTY) {
+        listRemove(t);
+        listInsert(taken, t);
+    }
+    const int d = direction[c.f][s];
+    if (d == 0 || !rayReaches(c.f, d, s)) return true;
+    int p = s + d;
+    while (cell(p) == EMPTY) p += d;
+    const int code = cell(p);
+    const int kind = code & 7;
+    const bool orthogonal = d == 16 || d == -16 || d == 1 || d == -1;
+    if ((code >> 3) != c.enemy || !(kind == QUEEN || kind == (orthogonal ? ROOK : BISHOP))) return true;
+    if (direction[c.f][t] == d && distance[c.f][t] < distance[c.f][p]) return true;
+    return isLegalAfter(s, t, c.f, c.enemy);
+}
+
+// Captures of the checker and interpositions by one slider code's list. Each of a
+// slider's lines crosses the checking line at most once, so its interpositions are
+// found from the squares between checker and king and put out in STEPS order.
+inline void evadeWith(ScoredMove* list, int& count, int code, int mask, const Check& c, bool blockable) {
+    const int u = c.u;
+    const int gap = distance[u][c.f];
     for (int s = listFirst(code); s < 120; s = nodeNext(s)) {
         const AttackEntry e = attackTable[u][s];
-        if ((e.bits & mask) && rayReaches(s, e.step, u) && isLegalAfter(s, u, f, enemy))
+        if ((e.bits & mask) && rayReaches(s, e.step, u) && answersCheck(c, s, u))
             add(list, count, s, u, MF_CAPTURE);
         if (!blockable) continue;
-        for (int i = 0; steps[i] != 0; ++i) {
-            const int d = steps[i];
-            for (int t = s + d; cell(t) == EMPTY; t += d)
-                if (between(u, f, ray, t) && isLegalAfter(s, t, f, enemy)) add(list, count, s, t);
+        int byLine[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        bool any = false;
+        for (int k = 1, h = u + c.ray; k < gap; ++k, h += c.ray) {
+            const AttackEntry b = attackTable[h][s];
+            if ((b.bits & mask) && rayReaches(s, b.step, h)) {
+                byLine[lineOfStep(b.step)] = h;
+                any = true;
+            }
         }
+        if (!any) continue;
+        for (const int h : byLine)
+            if (h >= 0 && answersCheck(c, s, h)) add(list, count, s, h);
     }
 }
 
@@ -255,19 +344,21 @@ int generateEvasions(ScoredMove* list) {
         const bool blockable = SLIDER_KIND[cell(u)] != 0;
         const int ray = direction[u][f];
 
-        evadeWith(list, count, base + QUEEN, 6, u, f, ray, blockable, enemy);
-        evadeWith(list, count, base + ROOK, 2, u, f, ray, blockable, enemy);
-        evadeWith(list, count, base + BISHOP, 4, u, f, ray, blockable, enemy);
+        const int enemyKing = kingSquare(enemy);
+        const Check check{f, u, ray, enemy, enemyKing >= 120 || distance[f][enemyKing] == 1};
+        evadeWith(list, count, base + QUEEN, 6, check, blockable);
+        evadeWith(list, count, base + ROOK, 2, check, blockable);
+        evadeWith(list, count, base + BISHOP, 4, check, blockable);
 
         const int* knightSteps = STEPS[KNIGHT];
         for (int s = listFirst(base + KNIGHT); s < 120; s = nodeNext(s)) {
             const AttackEntry e = attackTable[u][s];
-            if ((e.bits & 8) && s + e.step == u && isLegalAfter(s, u, f, enemy))
+            if ((e.bits & 8) && s + e.step == u && answersCheck(check, s, u))
                 add(list, count, s, u, MF_CAPTURE);
             if (!blockable) continue;
             for (int i = 0; i < 8; ++i) {
                 const int t = s + knightSteps[i];
-                if (cell(t) == EMPTY && between(u, f, ray, t) && isLegalAfter(s, t, f, enemy))
+                if (cell(t) == EMPTY && between(u, f, ray, t) && answersCheck(check, s, t))
                     add(list, count, s, t);
             }
         }
@@ -275,7 +366,7 @@ int generateEvasions(ScoredMove* list) {
         const int promoRank = PROMOTION_RANK[side];
         for (int i = 0; i < 2; ++i) {
             const int p = u + PAWN_ATTACKER_OFFSET[enemy][i];
-            if (cell(p) != base + PAWN || !isLegalAfter(p, u, f, enemy)) continue;
+            if (cell(p) != base + PAWN || !answersCheck(check, p, u)) continue;
             if ((p >> 4) == promoRank)
                 addPromotions(list, count, p, u);
             else
@@ -295,7 +386,7 @@ int generateEvasions(ScoredMove* list) {
             for (int p = listFirst(base + PAWN); p < 120; p = nodeNext(p)) {
                 const int t = p + push;
                 if (cell(t) != EMPTY) continue;
-                if (between(u, f, ray, t) && isLegalAfter(p, t, f, enemy)) {
+                if (between(u, f, ray, t) && answersCheck(check, p, t)) {
                     if ((p >> 4) == promoRank)
                         addPromotions(list, count, p, t);
                     else
@@ -303,7 +394,7 @@ int generateEvasions(ScoredMove* list) {
                 }
                 const int t2 = p + PAWN_PUSH[side][1];
                 if ((p >> 4) == DOUBLE_STEP_RANK[side] && cell(t2) == EMPTY && between(u, f, ray, t2) &&
-                    isLegalAfter(p, t2, f, enemy))
+                    answersCheck(check, p, t2))
                     add(list, count, p, t2);
             }
         }
