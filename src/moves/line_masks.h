@@ -6,7 +6,7 @@
 #include "board/attack.h"
 #include "board/position.h"
 
-struct SquareMasks {
+struct SquareSets {
     u64 v[64];
 };
 
@@ -21,7 +21,7 @@ constexpr u64 lineMask(int i, int d) {
 }
 
 struct LineTable {
-    SquareMasks line[8];  // by the steps of a queen, in STEPS order
+    SquareSets line[8];  // by the steps of a queen, in STEPS order
 };
 constexpr LineTable makeLines() {
     LineTable l{};
@@ -31,8 +31,8 @@ constexpr LineTable makeLines() {
 }
 inline constexpr LineTable LINES = makeLines();
 
-constexpr SquareMasks makeJumps(int kind) {
-    SquareMasks j{};
+constexpr SquareSets makeJumps(int kind) {
+    SquareSets j{};
     for (int i = 0; i < 64; ++i)
         for (int k = 0; k < 8; ++k) {
             const int t = sq0x88(i) + STEPS[kind][k];
@@ -40,8 +40,8 @@ constexpr SquareMasks makeJumps(int kind) {
         }
     return j;
 }
-inline constexpr SquareMasks KNIGHT_JUMPS = makeJumps(KNIGHT);
-inline constexpr SquareMasks KING_JUMPS = makeJumps(KING);
+inline constexpr SquareSets KNIGHT_JUMPS = makeJumps(KNIGHT);
+inline constexpr SquareSets KING_JUMPS = makeJumps(KING);
 
 // The index in STEPS[QUEEN] of a step.
 constexpr int lineIndex(int d) {
