@@ -10,9 +10,9 @@
 #include <array>
 
 #include "board/types.h"
+#include "moves/line_masks.h"
 
 struct PieceAttackTables {
-    u64 knight[64];
     u64 file[64];         // the file of the square, the square itself left out
     u64 diagonal[64];     // a1-h8 direction
     u64 anti[64];         // h1-a8 direction
@@ -22,15 +22,9 @@ struct PieceAttackTables {
 
 constexpr PieceAttackTables makePieceAttackTables() {
     PieceAttackTables t{};
-    constexpr int JUMPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
     for (int s = 0; s < 64; ++s) {
         const int f = s & 7;
         const int r = s >> 3;
-        for (const auto& j : JUMPS) {
-            const int ff = f + j[0];
-            const int rr = r + j[1];
-            if (ff >= 0 && ff < 8 && rr >= 0 && rr < 8) t.knight[s] |= u64{1} << (rr * 8 + ff);
-        }
         for (int q = 0; q < 64; ++q) {
             if (q == s) continue;
             const int qf = q & 7;
@@ -96,7 +90,8 @@ inline constexpr PieceAttackTables PIECE_ATTACKS = makePieceAttackTables();
     return lineAttacks(occupied, u64{1} << s, PIECE_ATTACKS.file[s]) | rankAttacks(occupied, s);
 }
 
-[[gnu::always_inline]] inline u64 knightAttacks(int s) { return PIECE_ATTACKS.knight[s]; }
+// A knight's squares are the move generator's jump table.
+[[gnu::always_inline]] inline u64 knightAttacks(int s) { return KNIGHT_JUMPS.v[s]; }
 
 // The masks of a square by its 0x88 number, for walks of the piece lists
 // (which hold 0x88 squares): one row per square, no conversion on the way.
@@ -113,7 +108,7 @@ constexpr std::array<SquareMasks, 128> makeSquareMasks() {
         if (s & 0x88) continue;
         const int k = (s >> 4) * 8 + (s & 7);
         t[s] = {u64{1} << k, PIECE_ATTACKS.file[k], PIECE_ATTACKS.diagonal[k], PIECE_ATTACKS.anti[k],
-                PIECE_ATTACKS.knight[k]};
+                KNIGHT_JUMPS.v[k]};
     }
     return t;
 }
