@@ -102,6 +102,8 @@ inline bool probeTable(int& alpha, int& beta, int depth, int ply, bool& nullAllo
     return false;
 }
 
+// The move loop picks the next move ahead from this move on. Not from the first:
+// most nodes that cut off do so with their first move, where the pick ahead is wasted.
 constexpr int PICK_AHEAD_FROM = 1;
 
 // The hash key after the null move (makeNullMove's change of the key).
