@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 
+#include "board/position.h"
 #include "board/types.h"
 #include "moves/line_masks.h"
 
@@ -106,8 +107,8 @@ constexpr std::array<SquareMasks, 128> makeSquareMasks() {
     std::array<SquareMasks, 128> t{};
     for (int s = 0; s < 128; ++s) {
         if (s & 0x88) continue;
-        const int k = (s >> 4) * 8 + (s & 7);
-        t[s] = {u64{1} << k, PIECE_ATTACKS.file[k], PIECE_ATTACKS.diagonal[k], PIECE_ATTACKS.anti[k],
+        const int k = sq64(s);
+        t[s] = {squareBit(s), PIECE_ATTACKS.file[k], PIECE_ATTACKS.diagonal[k], PIECE_ATTACKS.anti[k],
                 KNIGHT_JUMPS.v[k]};
     }
     return t;

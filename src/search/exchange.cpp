@@ -102,8 +102,7 @@ inline void findBearers(Bearers& b, int t, int f) {
     lineBearer<-15>(seen, several, b, t, t64, f, men, pieces);
     lineBearer<-17>(seen, several, b, t, t64, f, men, pieces);
     lineBearer<15>(seen, several, b, t, t64, f, men, pieces);
-    u64 jumpers =
-        KNIGHT_JUMPS.v[t64] & men & ~(pos.pawnBits[WHITE] | pos.pawnBits[BLACK]) & ~(u64{1} << sq64(f));
+    u64 jumpers = KNIGHT_JUMPS.v[t64] & pieces & ~squareBit(f);
     while (jumpers != 0) {
         const int s = sq0x88(std::countr_zero(jumpers));
         jumpers &= jumpers - 1;

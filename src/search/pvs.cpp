@@ -106,6 +106,13 @@ inline bool probeTable(int& alpha, int& beta, int depth, int ply, bool& nullAllo
 // most nodes that cut off do so with their first move, where the pick ahead is wasted.
 constexpr int PICK_AHEAD_FROM = 1;
 
+// Starts loading the table entry and the evaluation of the position after `move`.
+[[gnu::always_inline]] inline void fetchChildEntries(Move move) {
+    const u64 key = keyAfter(move);
+    ttPrefetchKey(key);
+    evalCachePrefetch(key);
+}
+
 // The hash key after the null move (makeNullMove's change of the key).
 inline u64 nullMoveKey() {
     return pos.hashKey ^ zobristSide(pos.side) ^ zobristSide(pos.xside) ^ zobristEp(pos.epSquare);
@@ -234,11 +241,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     // can keep the move of an earlier position in its place (a store without a move
     // leaves it), so the move may not be playable here: its squares are squares of
     // the board, but its origin may be empty, and then there is nothing to fetch.
-    if (hashMove != 0 && depth >= ONE_PLY && cell(moveFrom(hashMove)) != EMPTY) {
-        const u64 k = keyAfter(hashMove);
-        ttPrefetchKey(k);
-        evalCachePrefetch(k);
-    }
+    if (hashMove != 0 && depth >= ONE_PLY && cell(moveFrom(hashMove)) != EMPTY) fetchChildEntries(hashMove);
 
     // 5. Less than a ply left (or more than the table can store): resolve the captures.
     if (depth < ONE_PLY || depth >= STORABLE_DEPTH_LIMIT) return quiescence(alpha, beta, followPv);
@@ -293,15 +296,11 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
         if (i != pickedAhead) pickNextMove(list, n, i);
         const Move mv = list[i].move;
         // The child's table entry and evaluation are fetched while the move is made.
-        const u64 childKey = keyAfter(mv);
-        ttPrefetchKey(childKey);
-        evalCachePrefetch(childKey);
+        fetchChildEntries(mv);
         if (i >= PICK_AHEAD_FROM && i + 1 < n) {
             pickNextMove(list, n, i + 1);
             pickedAhead = i + 1;
-            const u64 nextKey = keyAfter(list[i + 1].move);
-            ttPrefetchKey(nextKey);
-            evalCachePrefetch(nextKey);
+            fetchChildEntries(list[i + 1].move);
         }
         if (!makeMove(mv)) continue;
         const MoveClass mc = classifyMove(mv, learnCheckAfterMove(mv));
