@@ -164,6 +164,12 @@ void checkMoves() {
             scanned = output.size() > 9 ? output.size() - 9 : 0;
             return;
         }
+        // A reply starts its line; the same word inside another line (an echo of
+        // the input in an info string) is text.
+        if (uci && at > 0 && output[at - 1] != '\n') {
+            scanned = at + 1;
+            continue;
+        }
         if (!(uci ? checkBestMove(at) : checkConsoleMove(at))) {
             scanned = at;  // wait for the rest of the line
             return;
