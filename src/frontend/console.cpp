@@ -7,6 +7,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "board/text.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "frontend/board_print.h"
@@ -36,12 +37,12 @@ namespace {
 constexpr const char* HELP_TEXT =
     "\nQuolm chess engine\nwritten by the Quolm developers\n\nConsole mode commands:\n"
     "----------------------------\n"
-    "- uci - entering uci mode.\n"
-    "- hash <size> - determines the hash size in MB.(min. 8MB, max. 1024MB)\n"
-    "- phash <size> - determines the size of the pawn hash table (min. 8MB, max. 128MB)\n"
+    "- uci - enters UCI mode.\n"
+    "- hash <size> - sets the size of the hash table in MB (min. 8 MB, max. 1024 MB).\n"
+    "- phash <size> - sets the size of the pawn hash table in MB (min. 8 MB, max. 128 MB).\n"
     "- help - displays this list of commands.\n"
-    "- quit - exit(0);\n"
-    "- go - force engine to start searching.\n"
+    "- quit - leaves the program.\n"
+    "- go - the engine searches and plays a move for the side to move.\n"
     "- undo - undo the last move.\n"
     "- new - new game.\n"
     "- force [on|off] - moves are played without the engine answering, until go or force off.\n"
@@ -50,20 +51,20 @@ constexpr const char* HELP_TEXT =
     "- xperft <depth> - performance test counting captures, en passant, castles and promotions.\n"
     "- divide <depth> - divided perft.\n"
     "- pawndiv <depth> - divided perft with the hits and collisions of its hash table.\n"
-    "- setboard <fen> - sets the position from FEN string\n"
-    "- getfen - display the FEN string, coresponding to the current pos.\n"
-    "- sd <depth> - maximum search depth (time given is suppressed)\n"
-    "- st <time> - maximum time per move (seconds)\n"
-    "- epd <filename> - starts a test, based on epd testsuite\n"
+    "- setboard <fen> - sets the position from a FEN string.\n"
+    "- getfen - displays the FEN string of the current position.\n"
+    "- sd <depth> - sets the maximum search depth in plies and switches the time limit off.\n"
+    "- st <time> - sets the time per move in seconds.\n"
+    "- epd <filename> - runs the EPD test suite in the file.\n"
     "- epdtime <seconds> - sets the seconds per position for the 'epd' command\n"
     "- epdtest <filename> - checks the perft counts given in an epd file\n"
-    "- eval - displays the static evaluation of the current position (from white's side).\n"
+    "- eval - displays the static evaluation of the current position (from White's side).\n"
     "- bench - searches the built-in positions and prints the node count.\n"
     "- version - displays current version.\n"
-    "note: the moves are parsed in coordinate notation ('e2e4' 'e7e8q || e7e8Q', 'e1g1' for 'O-O') "
-    "or in SAN ('Nf3' 'exd5' 'O-O' 'e8=Q' 'Rad1')\n"
-    "note: the default initial time per move is 50 sec.\n"
-    "note: perft and divide are using another hash table with constant size of 32MB.\n\n";
+    "note: moves are read in coordinate notation ('e2e4', 'e7e8q' or 'e7e8Q', 'e1g1' for 'O-O') "
+    "or in SAN ('Nf3', 'exd5', 'O-O', 'e8=Q', 'Rad1').\n"
+    "note: until st or sd is given, a move takes at most 50 seconds.\n"
+    "note: perft and divide use a hash table of their own with a fixed size of 32 MB.\n\n";
 
 constexpr int LINE_BUFFER_SIZE = 512;
 
@@ -265,7 +266,7 @@ void consoleLoop() {
     char line[LINE_BUFFER_SIZE];
     for (;;) {
         if (std::fgets(line, sizeof line, stdin) == nullptr) engineQuit();
-        line[std::strcspn(line, "\n")] = '\0';
+        line[lineLength(line)] = '\0';
         consoleLine(line);
     }
 }

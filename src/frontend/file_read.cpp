@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "board/text.h"
+
 namespace {
 
 enum class Kind { Regular, Any };
@@ -73,6 +75,6 @@ bool readTextLine(std::FILE* file, std::string& line) {
         while (c != EOF && (ended || c != '\n')) c = std::getc(file);
         return true;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.resize(lineLength(line));
     return true;
 }
