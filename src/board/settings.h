@@ -38,6 +38,9 @@ struct EngineSettings {
     u8 limitStrength;
     i32 uciElo;
     i32 moveOverheadMs;
+    // The "Ponder" option: whether the interface means to ask for ponder searches.
+    // The engine ponders whenever a "go ponder" asks, so nothing else reads it.
+    u8 ponderOption;
 };
 
 extern EngineSettings settings;

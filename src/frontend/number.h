@@ -8,6 +8,15 @@
 // saturate. Returns false, leaving out unchanged, when no digit follows.
 bool readInt(const char* text, i32& out);
 
+// readInt for a text that must hold nothing but the number (and blanks around
+// it): "12", " -3 " are read, "12abc", "1e9" and "" are not.
+bool readWholeInt(const char* text, i32& out);
+
+// Reads an unsigned decimal: leading white space, an optional '+', then digits
+// up to the first non-digit. Values beyond the u64 range saturate. Returns
+// false, leaving out unchanged, when no digit follows (a '-' included).
+bool readU64(const char* text, u64& out);
+
 // readInt that reads text without a number as 0.
 i32 readLenient(const char* text);
 

@@ -23,4 +23,5 @@ EngineSettings settings = {
     .limitStrength = 0,
     .uciElo = 1900,
     .moveOverheadMs = 10,
+    .ponderOption = 0,
 };

@@ -17,38 +17,81 @@
 
 namespace {
 
-enum class OptionKind {
-    Hash,
-    PawnHash,
-    ResetTimer,
-    OwnBook,
-    Ponder,
-    MultiPv,
-    LimitStrength,
-    Elo,
-    ClearHash,
-    Overhead
-};
+void clearHash(i32) {
+    ttClear();
+    pawnHashClear();
+    std::memset(ss.killer1, 0, sizeof ss.killer1);
+    std::memset(ss.killer2, 0, sizeof ss.killer2);
+}
 
-struct UciOption {
-    const char* name;
-    OptionKind kind;
-};
+void setOwnBook(i32 on) {
+    if (on != 0)
+        bookOpen();
+    else
+        bookClose();
+}
+
+constexpr i32 MAX_MOVE_OVERHEAD_MS = 5000;
 
 constexpr UciOption OPTIONS[] = {
-    {"Hash", OptionKind::Hash},
-    {"PawnHash", OptionKind::PawnHash},
-    {"Reset Timer On Ponderhit", OptionKind::ResetTimer},
-    {"OwnBook", OptionKind::OwnBook},
-    {"Ponder", OptionKind::Ponder},
-    {"MultiPV", OptionKind::MultiPv},
-    {"UCI_LimitStrength", OptionKind::LimitStrength},
-    {"UCI_Elo", OptionKind::Elo},
-    {"Clear Hash", OptionKind::ClearHash},
-    {"Move Overhead", OptionKind::Overhead},
+    {.name = "Hash",
+     .type = OptionType::Spin,
+     .defaultValue = 32,
+     .min = 8,
+     .max = 1024,
+     .set = [](i32 mb) { resizeHashTable(mb); },
+     .held = [] { return static_cast<i32>(settings.hashBytes / MB); }},
+    {.name = "PawnHash",
+     .type = OptionType::Spin,
+     .defaultValue = 16,
+     .min = 8,
+     .max = 128,
+     .set = [](i32 mb) { resizePawnHashTable(mb); },
+     .held = [] { return static_cast<i32>(settings.pawnHashBytes / MB); }},
+    {.name = "Reset Timer On Ponderhit",
+     .type = OptionType::Check,
+     .defaultValue = 0,
+     .set = [](i32 on) { settings.resetTimerOnPonderhit = static_cast<u8>(on); },
+     .held = [] { return static_cast<i32>(settings.resetTimerOnPonderhit); }},
+    // True opens "book.bin" again, false closes it; it holds whether a book is open.
+    {.name = "OwnBook",
+     .type = OptionType::Check,
+     .defaultValue = 1,
+     .set = setOwnBook,
+     .held = [] { return static_cast<i32>(settings.bookEnabled); }},
+    {.name = "Ponder",
+     .type = OptionType::Check,
+     .defaultValue = 0,
+     .set = [](i32 on) { settings.ponderOption = static_cast<u8>(on); },
+     .held = [] { return static_cast<i32>(settings.ponderOption); }},
+    {.name = "MultiPV",
+     .type = OptionType::Spin,
+     .defaultValue = 1,
+     .min = 1,
+     .max = MAX_MULTI_PV,
+     .set = [](i32 lines) { settings.multiPv = lines; },
+     .held = [] { return settings.multiPv; }},
+    {.name = "UCI_LimitStrength",
+     .type = OptionType::Check,
+     .defaultValue = 0,
+     .set = [](i32 on) { settings.limitStrength = static_cast<u8>(on); },
+     .held = [] { return static_cast<i32>(settings.limitStrength); }},
+    {.name = "UCI_Elo",
+     .type = OptionType::Spin,
+     .defaultValue = UCI_ELO_MAX,
+     .min = UCI_ELO_MIN,
+     .max = UCI_ELO_MAX,
+     .set = [](i32 elo) { settings.uciElo = elo; },
+     .held = [] { return settings.uciElo; }},
+    {.name = "Clear Hash", .type = OptionType::Button, .set = clearHash},
+    {.name = "Move Overhead",
+     .type = OptionType::Spin,
+     .defaultValue = 10,
+     .min = 0,
+     .max = MAX_MOVE_OVERHEAD_MS,
+     .set = [](i32 ms) { settings.moveOverheadMs = ms; },
+     .held = [] { return settings.moveOverheadMs; }},
 };
-
-constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -80,70 +123,92 @@ int checkValue(const std::string& value) {
     return -1;
 }
 
-void clearHash() {
-    ttClear();
-    pawnHashClear();
-    std::memset(ss.killer1, 0, sizeof ss.killer1);
-    std::memset(ss.killer2, 0, sizeof ss.killer2);
+const char* checkText(i32 on) { return on != 0 ? "true" : "false"; }
+
+// What the option holds now, as the "uci" reply would write it.
+std::string heldText(const UciOption& option) {
+    switch (option.type) {
+        case OptionType::Spin:
+            return std::to_string(option.held());
+        case OptionType::Check:
+            return checkText(option.held());
+        case OptionType::String:
+            return option.heldText();
+        default:
+            return "";
+    }
 }
 
-void apply(OptionKind kind, const std::string& value, bool hasValue) {
-    if (kind == OptionKind::ClearHash) {
-        clearHash();
+// A refused or clamped value is answered with what the option now holds.
+void sayHeld(const UciOption& option, const char* what, const char* now) {
+    std::printf("info string %s %s, %s %s %s\n", option.name, what, option.name, now,
+                heldText(option).c_str());
+}
+
+void apply(const UciOption& option, const std::string& value, bool hasValue) {
+    if (option.type == OptionType::Button) {
+        option.set(0);
         return;
     }
-    if (kind == OptionKind::Ponder || !hasValue) return;
-    const int flag = checkValue(value);
-    switch (kind) {
-        case OptionKind::Hash:
-            resizeHashTable(std::clamp(readLenient(value.c_str()), 8, 1024));
-            break;
-        case OptionKind::PawnHash:
-            resizePawnHashTable(std::clamp(readLenient(value.c_str()), 8, 128));
-            break;
-        case OptionKind::ResetTimer:
-            if (flag >= 0) settings.resetTimerOnPonderhit = static_cast<u8>(flag);
-            break;
-        case OptionKind::OwnBook:
-            if (flag == 1) bookOpen();
-            if (flag == 0) bookClose();
-            break;
-        case OptionKind::MultiPv:
-            settings.multiPv = std::clamp(readLenient(value.c_str()), 1, MAX_MULTI_PV);
-            break;
-        case OptionKind::LimitStrength:
-            if (flag >= 0) settings.limitStrength = static_cast<u8>(flag);
-            break;
-        case OptionKind::Elo:
-            settings.uciElo = std::clamp(readLenient(value.c_str()), UCI_ELO_MIN, UCI_ELO_MAX);
-            break;
-        case OptionKind::Overhead:
-            settings.moveOverheadMs = std::clamp(readLenient(value.c_str()), 0, MAX_MOVE_OVERHEAD_MS);
-            break;
-        default:
-            break;
+    // An empty text is a value only for a string option.
+    if (!hasValue || (value.empty() && option.type != OptionType::String)) {
+        sayHeld(option, "has no value", "stays");
+        return;
     }
+    if (option.type == OptionType::String) {
+        option.setText(value.c_str());
+        return;
+    }
+    if (option.type == OptionType::Check) {
+        const int on = checkValue(value);
+        if (on >= 0) {
+            option.set(on);
+            return;
+        }
+        const std::string what = "value " + value + " is not true or false";
+        sayHeld(option, what.c_str(), "stays");
+        return;
+    }
+    i32 number = 0;
+    if (!readWholeInt(value.c_str(), number)) {
+        const std::string what = "value " + value + " is not a number";
+        sayHeld(option, what.c_str(), "stays");
+        return;
+    }
+    const i32 clamped = std::clamp(number, option.min, option.max);
+    option.set(clamped);
+    if (clamped == number) return;
+    const std::string what = "value " + value + " is out of range " + std::to_string(option.min) + ".." +
+                             std::to_string(option.max);
+    sayHeld(option, what.c_str(), "set to");
 }
 
 }  // namespace
 
-void printUciOptions() {
-    std::fputs(
-        "option name Hash type spin default 32 min 8 max 1024\n"
-        "option name PawnHash type spin default 16 min 8 max 128\n"
-        "option name Reset Timer On Ponderhit type check default false\n"
-        "option name OwnBook type check default true\n"
-        "option name Ponder type check default false\n",
-        stdout);
-    std::printf("option name MultiPV type spin default 1 min 1 max %d\n", MAX_MULTI_PV);
-    std::fputs("option name UCI_LimitStrength type check default false\n", stdout);
-    std::printf("option name UCI_Elo type spin default %d min %d max %d\n", UCI_ELO_MAX, UCI_ELO_MIN,
-                UCI_ELO_MAX);
-    std::fputs("option name Clear Hash type button\n", stdout);
-    std::printf("option name Move Overhead type spin default 10 min 0 max %d\n", MAX_MOVE_OVERHEAD_MS);
+std::span<const UciOption> uciOptions() { return OPTIONS; }
+
+void printOptionTable(std::span<const UciOption> table) {
+    for (const UciOption& option : table) {
+        std::printf("option name %s type ", option.name);
+        switch (option.type) {
+            case OptionType::Spin:
+                std::printf("spin default %d min %d max %d\n", option.defaultValue, option.min, option.max);
+                break;
+            case OptionType::Check:
+                std::printf("check default %s\n", checkText(option.defaultValue));
+                break;
+            case OptionType::Button:
+                std::fputs("button\n", stdout);
+                break;
+            case OptionType::String:
+                std::printf("string default %s\n",
+                            *option.defaultText != '\0' ? option.defaultText : "<empty>");
+                break;
+        }
+    }
 }
 
-void uciSetOption(const char* args) {
+void setOptionFrom(std::span<const UciOption> table, const char* args) {
     constexpr int MAX_WORDS = 64;
     std::string words[MAX_WORDS];
     int count = 0;
@@ -165,11 +230,15 @@ void uciSetOption(const char* args) {
         if (i > valueAt + 1) value.push_back(' ');
         value += words[i];
     }
-    for (const UciOption& option : OPTIONS) {
+    for (const UciOption& option : table) {
         if (sameWord(name, option.name)) {
-            apply(option.kind, value, valueAt < count);
+            apply(option, value, valueAt < count);
             return;
         }
     }
     std::printf("info string unknown option %s\n", name.c_str());
 }
+
+void printUciOptions() { printOptionTable(OPTIONS); }
+
+void uciSetOption(const char* args) { setOptionFrom(OPTIONS, args); }

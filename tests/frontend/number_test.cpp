@@ -36,6 +36,55 @@ TEST(ReadInt, FollowsTheRulesOfPercentD) {
     }
 }
 
+TEST(ReadWholeInt, TheTextIsTheNumberAndNothingElse) {
+    const IntCase cases[] = {
+        {"42", true, 42},
+        {" -3 ", true, -3},
+        {"+8\t", true, 8},
+        {"2147483648", true, INT32_MAX},
+        {"-99999999999", true, INT32_MIN},
+        {"12abc", false, 99},
+        {"1e9", false, 99},
+        {"3 4", false, 99},
+        {"1.5", false, 99},
+        {"", false, 99},
+        {"  ", false, 99},
+        {"abc", false, 99},
+    };
+    for (const IntCase& c : cases) {
+        i32 v = 99;
+        EXPECT_EQ(readWholeInt(c.text, v), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(ReadU64, ReadsTheWholeUnsignedRange) {
+    struct Case {
+        const char* text;
+        bool read;
+        u64 value;
+    };
+    const Case cases[] = {
+        {"3000000000", true, 3000000000ULL},
+        {"9000000000000000000", true, 9000000000000000000ULL},
+        {"18446744073709551615", true, UINT64_MAX},
+        {"18446744073709551616", true, UINT64_MAX},
+        {"99999999999999999999999999", true, UINT64_MAX},
+        {" +12 moves", true, 12},
+        {"0", true, 0},
+        {"2147483648x", true, 2147483648ULL},
+        {"-5", false, 77},
+        {"abc", false, 77},
+        {"", false, 77},
+        {"+", false, 77},
+    };
+    for (const Case& c : cases) {
+        u64 v = 77;
+        EXPECT_EQ(readU64(c.text, v), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
 TEST(ReadLenient, TextWithoutANumberReadsAsZero) {
     EXPECT_EQ(readLenient(""), 0);
     EXPECT_EQ(readLenient("x12"), 0);

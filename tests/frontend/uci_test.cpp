@@ -296,19 +296,28 @@ TEST_F(UciTest, HashOptions) {
         const char* line;
         i64 hashBytes;
         i64 pawnBytes;
+        const char* said;
     };
+    // Each row applies its line to the sizes the row before left.
     const OptionCase cases[] = {
-        {"setoption name Hash value 64\n", 64 * MB, 16 * MB},
-        {"setoption name Hash value 1\n", 8 * MB, 16 * MB},
-        {"setoption name Hash value 99999999999\n", 1024 * MB, 16 * MB},
-        {"setoption name Hash value\n", 8 * MB, 16 * MB},
-        {"setoption name Hash value 32", 32 * MB, 16 * MB},
-        {"setoption name PawnHash value 500\n", 32 * MB, 128 * MB},
-        {"setoption name PawnHash value -7\n", 32 * MB, 8 * MB},
-        {"setoption name PawnHash value 16\n", 32 * MB, 16 * MB},
+        {"setoption name Hash value 64\n", 64 * MB, 16 * MB, ""},
+        {"setoption name Hash value 1\n", 8 * MB, 16 * MB,
+         "info string Hash value 1 is out of range 8..1024, Hash set to 8\n"},
+        {"setoption name Hash value 99999999999\n", 1024 * MB, 16 * MB,
+         "info string Hash value 99999999999 is out of range 8..1024, Hash set to 1024\n"},
+        {"setoption name Hash value\n", 1024 * MB, 16 * MB,
+         "info string Hash has no value, Hash stays 1024\n"},
+        {"setoption name Hash value 32", 32 * MB, 16 * MB, ""},
+        {"setoption name PawnHash value 500\n", 32 * MB, 128 * MB,
+         "info string PawnHash value 500 is out of range 8..128, PawnHash set to 128\n"},
+        {"setoption name PawnHash value -7\n", 32 * MB, 8 * MB,
+         "info string PawnHash value -7 is out of range 8..128, PawnHash set to 8\n"},
+        {"setoption name PawnHash value 16\n", 32 * MB, 16 * MB, ""},
+        {"setoption name PawnHash value 64MB\n", 32 * MB, 16 * MB,
+         "info string PawnHash value 64MB is not a number, PawnHash stays 16\n"},
     };
     for (const OptionCase& c : cases) {
-        EXPECT_EQ(runLine(c.line), "") << c.line;
+        EXPECT_EQ(runLine(c.line), c.said) << c.line;
         EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
         EXPECT_EQ(settings.pawnHashBytes, c.pawnBytes) << c.line;
     }
@@ -387,27 +396,36 @@ TEST_F(UciTest, OptionNamesInAnyCaseAndSpacing) {
         int elo;
         int overhead;
         int limit;
+        const char* said;
     };
     // Each row applies its line to the settings the row before left.
     const Case cases[] = {
-        {"setoption name hash value 64\n", 64 * MB, 1, 1900, 10, 0},
-        {"SETOPTION NAME HASH VALUE 16\n", 64 * MB, 1, 1900, 10, 0},  // the command word itself is as sent
-        {"setoption NAME HASH VALUE 16\n", 16 * MB, 1, 1900, 10, 0},
-        {"setoption name multipv value 3\n", 16 * MB, 3, 1900, 10, 0},
-        {"setoption name MultiPV value 500\n", 16 * MB, 64, 1900, 10, 0},
-        {"setoption name MultiPV value 0\n", 16 * MB, 1, 1900, 10, 0},
-        {"setoption name uci_elo value 1500\n", 16 * MB, 1, 1500, 10, 0},
-        {"setoption name UCI_Elo value 99\n", 16 * MB, 1, 1350, 10, 0},
-        {"setoption name UCI_Elo value 5000\n", 16 * MB, 1, 1900, 10, 0},
-        {"setoption name uci_limitstrength value TRUE\n", 16 * MB, 1, 1900, 10, 1},
-        {"setoption name UCI_LimitStrength value maybe\n", 16 * MB, 1, 1900, 10, 1},
-        {"setoption name UCI_LimitStrength value False\n", 16 * MB, 1, 1900, 10, 0},
-        {"setoption name move   overhead value 250\n", 16 * MB, 1, 1900, 250, 0},
-        {"setoption name Move Overhead value 99999\n", 16 * MB, 1, 1900, 5000, 0},
-        {"setoption name Move Overhead value -3\n", 16 * MB, 1, 1900, 0, 0},
+        {"setoption name hash value 64\n", 64 * MB, 1, 1900, 10, 0, ""},
+        {"SETOPTION NAME HASH VALUE 16\n", 64 * MB, 1, 1900, 10, 0,
+         ""},  // the command word itself is as sent
+        {"setoption NAME HASH VALUE 16\n", 16 * MB, 1, 1900, 10, 0, ""},
+        {"setoption name multipv value 3\n", 16 * MB, 3, 1900, 10, 0, ""},
+        {"setoption name MultiPV value 500\n", 16 * MB, 64, 1900, 10, 0,
+         "info string MultiPV value 500 is out of range 1..64, MultiPV set to 64\n"},
+        {"setoption name MultiPV value 0\n", 16 * MB, 1, 1900, 10, 0,
+         "info string MultiPV value 0 is out of range 1..64, MultiPV set to 1\n"},
+        {"setoption name uci_elo value 1500\n", 16 * MB, 1, 1500, 10, 0, ""},
+        {"setoption name UCI_Elo value 99\n", 16 * MB, 1, 1350, 10, 0,
+         "info string UCI_Elo value 99 is out of range 1350..1900, UCI_Elo set to 1350\n"},
+        {"setoption name UCI_Elo value 5000\n", 16 * MB, 1, 1900, 10, 0,
+         "info string UCI_Elo value 5000 is out of range 1350..1900, UCI_Elo set to 1900\n"},
+        {"setoption name uci_limitstrength value TRUE\n", 16 * MB, 1, 1900, 10, 1, ""},
+        {"setoption name UCI_LimitStrength value maybe\n", 16 * MB, 1, 1900, 10, 1,
+         "info string UCI_LimitStrength value maybe is not true or false, UCI_LimitStrength stays true\n"},
+        {"setoption name UCI_LimitStrength value False\n", 16 * MB, 1, 1900, 10, 0, ""},
+        {"setoption name move   overhead value 250\n", 16 * MB, 1, 1900, 250, 0, ""},
+        {"setoption name Move Overhead value 99999\n", 16 * MB, 1, 1900, 5000, 0,
+         "info string Move Overhead value 99999 is out of range 0..5000, Move Overhead set to 5000\n"},
+        {"setoption name Move Overhead value -3\n", 16 * MB, 1, 1900, 0, 0,
+         "info string Move Overhead value -3 is out of range 0..5000, Move Overhead set to 0\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(runLine(c.line), "") << c.line;
+        EXPECT_EQ(runLine(c.line), c.said) << c.line;
         EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
         EXPECT_EQ(settings.multiPv, c.multiPv) << c.line;
         EXPECT_EQ(settings.uciElo, c.elo) << c.line;
@@ -418,6 +436,59 @@ TEST_F(UciTest, OptionNamesInAnyCaseAndSpacing) {
     EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
     runLine("setoption name RESET  TIMER\tON PONDERHIT Value FALSE\n");
     EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+}
+
+// A value that is no number, or that is missing, keeps what the option held; one
+// out of range is clamped. Either is answered with what the option now holds.
+TEST_F(UciTest, RefusedOptionValuesKeepTheOldValueAndSaySo) {
+    struct Case {
+        const char* line;
+        int multiPv;
+        int elo;
+        const char* said;
+    };
+    // Each row applies its line to the settings the row before left.
+    const Case cases[] = {
+        {"setoption name UCI_Elo value x\n", 1, 1900,
+         "info string UCI_Elo value x is not a number, UCI_Elo stays 1900\n"},
+        {"setoption name UCI_Elo value 1600\n", 1, 1600, ""},
+        {"setoption name UCI_Elo value x\n", 1, 1600,
+         "info string UCI_Elo value x is not a number, UCI_Elo stays 1600\n"},
+        {"setoption name UCI_Elo value\n", 1, 1600, "info string UCI_Elo has no value, UCI_Elo stays 1600\n"},
+        {"setoption name UCI_Elo\n", 1, 1600, "info string UCI_Elo has no value, UCI_Elo stays 1600\n"},
+        {"setoption name UCI_Elo value 1700.5\n", 1, 1600,
+         "info string UCI_Elo value 1700.5 is not a number, UCI_Elo stays 1600\n"},
+        {"setoption name UCI_Elo value +1700\n", 1, 1700, ""},
+        {"setoption name MultiPV value 4\n", 4, 1700, ""},
+        {"setoption name MultiPV value abc\n", 4, 1700,
+         "info string MultiPV value abc is not a number, MultiPV stays 4\n"},
+        {"setoption name MultiPV value 1e9\n", 4, 1700,
+         "info string MultiPV value 1e9 is not a number, MultiPV stays 4\n"},
+        {"setoption name MultiPV value 3 4\n", 4, 1700,
+         "info string MultiPV value 3 4 is not a number, MultiPV stays 4\n"},
+        {"setoption name MultiPV value 1000000000\n", 64, 1700,
+         "info string MultiPV value 1000000000 is out of range 1..64, MultiPV set to 64\n"},
+        {"setoption name MultiPV value -99999999999999\n", 1, 1700,
+         "info string MultiPV value -99999999999999 is out of range 1..64, MultiPV set to 1\n"},
+        {"setoption name MultiPV value  \t 2 \n", 2, 1700, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runLine(c.line), c.said) << c.line;
+        EXPECT_EQ(settings.multiPv, c.multiPv) << c.line;
+        EXPECT_EQ(settings.uciElo, c.elo) << c.line;
+    }
+    // A check option keeps its value the same way; a button needs no value.
+    EXPECT_EQ(runLine("setoption name Ponder value yes\n"),
+              "info string Ponder value yes is not true or false, Ponder stays false\n");
+    EXPECT_EQ(runLine("setoption name Ponder value TRUE\n"), "");
+    EXPECT_EQ(runLine("setoption name Ponder value\n"),
+              "info string Ponder has no value, Ponder stays true\n");
+    EXPECT_EQ(
+        runLine("setoption name Reset Timer On Ponderhit value 1\n"),
+        "info string Reset Timer On Ponderhit value 1 is not true or false, Reset Timer On Ponderhit stays "
+        "false\n");
+    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(runLine("setoption name Clear Hash value now\n"), "");
 }
 
 TEST_F(UciTest, UnknownOptionsAreNamed) {
