@@ -240,13 +240,18 @@ bool consoleCommand(const char* line) {
     return true;
 }
 
+bool readConsoleMove(const char* line, Move& move) {
+    // "B1e3" is the bishop's move to e3, not b1e3.
+    if (namesPiece(line, LINE_BUFFER_SIZE) && readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match)
+        return true;
+    return textToMove(line, move) || readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match;
+}
+
 void consoleLine(const char* line) {
     if (consoleCommand(line)) return;
 
-    // A coordinate move as it stands, else a move in algebraic notation.
     Move move = 0;
-    const bool written =
-        textToMove(line, move) || readSanMove(line, LINE_BUFFER_SIZE, move) == SanRead::Match;
+    const bool written = readConsoleMove(line, move);
     if (!written && !isMoveText(line, LINE_BUFFER_SIZE)) {
         std::printf("Unknown option: %s", line);
         std::fputs("\n\n", stdout);

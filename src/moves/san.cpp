@@ -140,6 +140,12 @@ bool readPattern(const char* text, int length, SanPattern& p) {
 
 }  // namespace
 
+bool namesPiece(const char* text, int length) {
+    int start = 0;
+    while (start < length && isSpace(text[start])) ++start;
+    return start < length && pieceKindOf(text[start]) != 0;
+}
+
 bool isMoveText(const char* text, int length) {
     SanPattern p;
     return readPattern(text, length, p);

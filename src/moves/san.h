@@ -18,6 +18,10 @@ constexpr int SAN_TEXT_MAX = 16;
 // position is left as it was.
 SanRead readSanMove(const char* text, int length, Move& move);
 
+// Whether the text, blanks before it skipped, begins with an upper-case piece
+// letter (P, N, B, R, Q, K), as a move in algebraic notation names its piece.
+bool namesPiece(const char* text, int length);
+
 // Whether the text (read as readSanMove reads it) is written as a move, legal
 // or not: castling, or [piece] [file] [rank] [x : -] file rank [[=] promotion].
 bool isMoveText(const char* text, int length);

@@ -292,6 +292,20 @@ TEST_F(ConsoleTest, MovesInAlgebraicNotation) {
         {promote, "axb8=R", "a7b8r", ""},
         {promote, "a8", nullptr, illegal},
         {promote, "a8=K", nullptr, "Unknown option: a8=K\n\n"},
+        // A legal move in algebraic notation that names its piece is that
+        // move, though the same text read as coordinates names another.
+        {"8/2k5/B2b4/8/4R3/8/BN4K1/8 w - - 3 52", "B2c4", "a2c4", ""},
+        {"8/2k5/B2b4/8/4R3/8/BN4K1/8 w - - 3 52", "b2c4", "b2c4", ""},
+        {"8/2k5/B2b4/8/4R3/8/BN4K1/8 w - - 3 52", "B6c4", "a6c4", ""},
+        {"3R4/5k1r/B4p1n/2K2P2/BR6/8/8/1N6 w - - 4 51", "B4b5", "a4b5", ""},
+        {"3R4/5k1r/B4p1n/2K2P2/BR6/8/8/1N6 w - - 4 51", "b4b5", "b4b5", ""},
+        {"4k3/8/8/6B1/8/8/8/2B1K3 w - - 0 1", "B1e3", "c1e3", ""},
+        {"4k3/8/8/6B1/8/8/8/2B1K3 w - - 0 1", "b1e3", nullptr, illegal},
+        {"8/bn4k1/8/4r3/8/b2B4/2K5/8 b - - 3 52", "B7c5", "a7c5", ""},
+        // Otherwise coordinate text is read as before: no bishop stands on
+        // the second rank, so "B2c4" is the knight's move b2c4.
+        {"4k3/8/8/8/8/8/1N6/4K3 w - - 0 1", "B2c4", "b2c4", ""},
+        {"4k3/8/8/8/8/8/1N6/4K3 w - - 0 1", "B2c5", nullptr, illegal},
     };
     run("force");
     for (const SanCase& c : cases) {

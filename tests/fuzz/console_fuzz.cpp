@@ -27,8 +27,6 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/legal_move.h"
-#include "moves/notation.h"
-#include "moves/san.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -157,8 +155,7 @@ void consoleLine(const std::string& line) {
     }
 
     u32 move = 0;
-    const bool written = textToMove(line.c_str(), move) ||
-                         readSanMove(line.c_str(), static_cast<int>(line.size()), move) == SanRead::Match;
+    const bool written = readConsoleMove(line.c_str(), move);
     if (!written || !playMoveIfLegal(move)) {
         fuzzExpect(matchesSnapshot(before), "a refused move changed the position", line.c_str());
         fuzzExpect(viewSettings() == settingsBefore, "a refused move changed a setting", line.c_str());

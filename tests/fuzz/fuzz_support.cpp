@@ -19,6 +19,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "board/text.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/command_table.h"
@@ -450,8 +451,10 @@ std::vector<std::string> fuzzConsoleLines(const std::uint8_t* data, std::size_t 
         while (i + n < size && n < CONSOLE_PIECE && text[i + n] != '\n') ++n;
         const bool feed = i + n < size && n < CONSOLE_PIECE && text[i + n] == '\n';
         std::string line(text + i, n);
-        // The console cuts the line at its line feed and sees it up to the first NUL.
+        // The console cuts the line at its line feed, sees it up to the first
+        // NUL and drops a carriage return at its end.
         line.resize(std::strlen(line.c_str()));
+        line.resize(lineLength(line));
         lines.push_back(line);
         i += n + (feed ? 1 : 0);
     }

@@ -30,6 +30,15 @@ const char* const PINNED = "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1";
 const char* const PAWN_OR_BISHOP = "4k3/8/8/8/8/2p5/1P1B4/4K3 w - - 0 1";
 // Black in check from the rook on e1: only king moves and the block.
 const char* const CHECKED = "4k3/8/8/8/8/8/3r4/4R1K1 b - - 0 1";
+// Bishops on a6 and a2 reach c4, and so does the knight on b2: "B2c4" is
+// the bishop from the second rank, "b2c4" the knight's move in coordinates.
+const char* const BISHOPS_BY_RANK = "8/2k5/B2b4/8/4R3/8/BN4K1/8 w - - 3 52";
+// Bishops on a6 and a4 reach b5, and so does the rook on b4.
+const char* const BISHOP_OR_ROOK = "3R4/5k1r/B4p1n/2K2P2/BR6/8/8/1N6 w - - 4 51";
+// Bishops on c1 and g5 reach e3; no piece stands on b1.
+const char* const BISHOPS_C1_G5 = "4k3/8/8/6B1/8/8/8/2B1K3 w - - 0 1";
+// The same for black: bishops on a7 and a3 and the knight on b7 reach c5.
+const char* const BLACK_BISHOPS_BY_RANK = "8/bn4k1/8/4r3/8/b2B4/2K5/8 b - - 3 52";
 
 struct SanCase {
     const char* fen;
@@ -190,6 +199,25 @@ const SanCase CASES[] = {
     {CHECKED, "Re2", M, "d2e2"},
     {CHECKED, "Kf7", M, "e8f7"},
     {CHECKED, "Ke7", NO, ""},
+    // A bishop named with the rank it stands on.
+    {BISHOPS_BY_RANK, "B2c4", M, "a2c4"},
+    {BISHOPS_BY_RANK, "B6c4", M, "a6c4"},
+    {BISHOPS_BY_RANK, "Bac4", AMB, ""},
+    {BISHOPS_BY_RANK, "Bc4", AMB, ""},
+    {BISHOPS_BY_RANK, "B2xd5", NO, ""},
+    {BISHOPS_BY_RANK, "Nc4", M, "b2c4"},
+    {BISHOPS_BY_RANK, "b2c4", M, "b2c4"},
+    {BISHOP_OR_ROOK, "B4b5", M, "a4b5"},
+    {BISHOP_OR_ROOK, "B6b5", M, "a6b5"},
+    {BISHOP_OR_ROOK, "Rb5", M, "b4b5"},
+    {BISHOP_OR_ROOK, "b4b5", M, "b4b5"},
+    {BISHOPS_C1_G5, "B1e3", M, "c1e3"},
+    {BISHOPS_C1_G5, "B5e3", M, "g5e3"},
+    {BISHOPS_C1_G5, "Be3", AMB, ""},
+    {BISHOPS_C1_G5, "b1e3", NO, ""},
+    {BLACK_BISHOPS_BY_RANK, "B7c5", M, "a7c5"},
+    {BLACK_BISHOPS_BY_RANK, "B3c5", M, "a3c5"},
+    {BLACK_BISHOPS_BY_RANK, "b7c5", M, "b7c5"},
 };
 
 const char* name(SanRead r) {
@@ -225,6 +253,23 @@ TEST_F(San, ReadsEachFormAgainstTheLegalMoves) {
         EXPECT_EQ(currentFen(), before) << c.text;
         EXPECT_EQ(pos.histCount, histBefore) << c.text;
     }
+}
+
+TEST(NamesPiece, AnUpperCasePieceLetterFirst) {
+    struct Case {
+        const char* text;
+        bool piece;
+    };
+    const Case cases[] = {
+        {"B1e3", true}, {"Nf3", true},  {"Rad1", true}, {"Qh5", true}, {"Kg1", true},   {"Pe4", true},
+        {" \tB2c4", true}, {"b1e3", false}, {"e2e4", false}, {"O-O", false}, {"bxc3", false}, {"", false},
+        {" ", false},   {"n", false},   {"Z", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(namesPiece(c.text, static_cast<int>(std::strlen(c.text))), c.piece) << c.text;
+    // No further than the given length.
+    EXPECT_FALSE(namesPiece("  B1e3", 2));
+    EXPECT_FALSE(namesPiece("B1e3", 0));
 }
 
 TEST_F(San, MatchIsTheGeneratedWordWithItsFlags) {
