@@ -6,11 +6,12 @@
 // line feed is dropped. A longer line comes as an empty one and ends the run
 // as a line of another format does. "id" and "c0" take their text from the
 // first double quote after the marker up to the next ";" or the end of the
-// line, and are empty without a quote. The position text ends where its first
-// operation "bm" or "am" begins; a line with neither is not a suite line.
+// line, and are empty without a quote. Operations are found by their codes
+// outside quoted strings, so an "id" that holds "bm" is no best move. The
+// position text ends where its first operation "bm" or "am" begins; a line
+// with neither is not a suite line.
 #include "frontend/epd.h"
 
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -71,7 +72,7 @@ void epdRun(std::FILE* file, int seconds) {
             continue;
         }
         std::printf("\n%s", EPD_RULE);
-        if (const char* id = std::strstr(text, "id")) std::printf("%s\n", epdQuotedText(id).c_str());
+        if (const char* id = epdFindOperation(text, "id")) std::printf("%s\n", epdQuotedText(id).c_str());
         std::printf("%s", EPD_RULE);
         std::printf("%s\n\n", position.c_str());
 

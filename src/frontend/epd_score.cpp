@@ -23,21 +23,6 @@ bool isMoveSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == 
 
 bool isWordBreak(char c) { return c == ' ' || c == '\t' || c == ';'; }
 
-// The operation with the given two-letter code outside double quotes, as a
-// word of its own ("am" in "am Nf3;" but not in "id \"Hamburg am Main\""),
-// or null.
-const char* findOperation(const char* text, const char* code) {
-    bool quoted = false;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '"') quoted = !quoted;
-        if (quoted || p[0] != code[0] || p[1] != code[1]) continue;
-        const bool wordStart = p == text || isWordBreak(p[-1]);
-        const bool wordEnd = p[2] == '\0' || isWordBreak(p[2]);
-        if (wordStart && wordEnd) return p;
-    }
-    return nullptr;
-}
-
 // An operation from its code up to the next ";" (or the end of the line),
 // without the blanks before the ";".
 std::string operationWords(const char* op) {
@@ -129,9 +114,27 @@ int epdScoreMove(const char* list, Move move) {
     return epdPointsOf(key, move);
 }
 
+const char* epdFindOperation(const char* line, const char* code) {
+    for (const char* p = line; *p != '\0'; ++p) {
+        // A quoted string is passed over whole; a quote that is never closed
+        // is only a character.
+        if (*p == '"') {
+            if (const char* close = std::strchr(p + 1, '"')) {
+                p = close;
+                continue;
+            }
+        }
+        if (p[0] != code[0] || p[1] != code[1]) continue;
+        const bool wordStart = p == line || isWordBreak(p[-1]);
+        const bool wordEnd = p[2] == '\0' || isWordBreak(p[2]);
+        if (wordStart && wordEnd) return p;
+    }
+    return nullptr;
+}
+
 const char* epdPositionEnd(const char* line) {
-    const char* bm = std::strstr(line, "bm");
-    const char* am = findOperation(line, "am");
+    const char* bm = epdFindOperation(line, "bm");
+    const char* am = epdFindOperation(line, "am");
     return bm != nullptr && (am == nullptr || bm < am) ? bm : am;
 }
 
@@ -144,14 +147,14 @@ std::string epdQuotedText(const char* marker) {
 
 bool epdReadTask(const char* line, EpdTask& task) {
     task = EpdTask{};
-    if (const char* c0 = std::strstr(line, "c0")) {
+    if (const char* c0 = epdFindOperation(line, "c0")) {
         task.hasList = true;
         task.shown = epdQuotedText(c0);
         epdReadGradedList(task.shown.c_str(), task.graded);
         return true;
     }
-    const char* bm = std::strstr(line, "bm");
-    const char* am = findOperation(line, "am");
+    const char* bm = epdFindOperation(line, "bm");
+    const char* am = epdFindOperation(line, "am");
     if (bm != nullptr) task.bestTexts = epdReadMoveList(bm + 2, task.best);
     if (am != nullptr) task.avoidTexts = epdReadMoveList(am + 2, task.avoid);
     if (task.bestTexts > 0) task.shown = operationWords(bm);

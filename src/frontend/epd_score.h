@@ -36,6 +36,11 @@ bool epdNames(const EpdKey& key, Move move);
 // The points the graded list gives move in the current position.
 int epdScoreMove(const char* list, Move move);
 
+// The operation of a suite line with the given two-letter code ("bm", "am",
+// "c0", "id"): the code as a word of its own outside double quotes, so "am"
+// is found in "am Nf3;" but not in "id \"Hamburg am Main\""; null when there
+// is none.
+const char* epdFindOperation(const char* line, const char* code);
 // Where the position text of a suite line ends: at its first operation "bm"
 // or "am"; null when the line has neither.
 const char* epdPositionEnd(const char* line);

@@ -171,6 +171,23 @@ TEST_F(EpdRun, BestAndAvoidedMovesWithoutAGradedList) {
     EXPECT_TRUE(endsWith(out, summary("40/70 (57.1%)", "4/7 (57.1%)"))) << out;
 }
 
+TEST_F(EpdRun, CodesInsideQuotedStringsAreNoOperations) {
+    // The rook mates on d8.
+    const std::string rook = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - ";
+    const std::string suite = rook + "id \"26 submarine\"; bm Rd8#;\n" +           // 10
+                              rook + "id \"c0 bm am\"; bm Rd8#;\n" +               // 10, no graded list
+                              rook + "id \"c0\"; am Rd2; c0 \"Rd8=10, am=2\";\n";  // 10 from the list
+    const std::string out = run(suite, 1);
+    EXPECT_NE(out.find(RULE + "\"26 submarine\"\n" + RULE), std::string::npos) << out;
+    EXPECT_NE(out.find(RULE + "\"c0 bm am\"\n" + RULE), std::string::npos) << out;
+    const std::size_t first = out.find("\nbm Rd8# score = 10\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("\nbm Rd8# score = 10\n", first + 1), std::string::npos) << out;
+    EXPECT_NE(out.find("\"Rd8=10, am=2\" score = 10\nunreadable entry: am\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("no results"), std::string::npos) << out;
+    EXPECT_TRUE(endsWith(out, summary("30/30 (100.0%)", "3/3 (100.0%)"))) << out;
+}
+
 TEST_F(EpdRun, UnreadableEntriesAreListedOnce) {
     const std::string out = run(suiteLine(WHITE_KF2, "", "Kf1=5, Kf2=10, Kf1=3, Kxf2=1, e4=2"), 1);
     EXPECT_NE(out.find("\"Kf1=5, Kf2=10, Kf1=3, Kxf2=1, e4=2\" score = 10\n"

@@ -34,6 +34,8 @@ const char* const ROOKS = "4k3/8/8/6N1/8/8/8/R4RNK w - -";
 const char* const PROMOTION = "8/P6k/8/8/8/8/8/K7 w - -";
 const char* const BLACK_PROMOTION = "k7/8/8/8/8/8/1p6/7K b - -";
 const char* const EN_PASSANT = "4k3/8/8/3pP3/8/8/8/4K3 w - d6";
+// The rook mates on d8.
+const char* const BACK_RANK = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -";
 
 std::string line(const char* fen, const std::string& operations) {
     return std::string(fen) + " " + operations;
@@ -113,6 +115,14 @@ const std::vector<LineCase>& lineCases() {
         {line(KNIGHTS, "am Zz9;"), {{"c3d5", 0}, {"f1c4", 0}}, {"Zz9"}},
         // With a graded list, "bm" is not read.
         {line(OPEN_GAME, "bm Bc4; c0 \"Bb5=10\";"), {{"f1b5", 10}, {"f1c4", 0}}, {}},
+        // Codes inside a quoted string are text of that string, not operations.
+        {line(BACK_RANK, "id \"26 submarine\"; bm Rd8#;"), {{"d1d8", 10}, {"d1d2", 0}, {"g1f1", 0}}, {}},
+        {line(BACK_RANK, "id \"c0 am bm\"; bm Rd8#;"), {{"d1d8", 10}, {"d1d2", 0}}, {}},
+        {line(BACK_RANK, "id \"am Rd8\"; am Rd2 ;"), {{"d1d8", 10}, {"d1d2", 0}}, {}},
+        {line(BACK_RANK, "c0 \"Rd8=10, Rd7=2, bm=5\"; bm Rd7;"),
+         {{"d1d8", 10}, {"d1d7", 2}, {"g1f1", 0}},
+         {"bm"}},
+        {line(BACK_RANK, "id \"c0 Rd2=10\"; bm Rd8#;"), {{"d1d8", 10}, {"d1d2", 0}}, {}},
     };
     return cases;
 }
@@ -181,6 +191,8 @@ TEST_F(EpdScore, WhatTheReportShowsBeforeTheScore) {
         // No moves after the markers, and markers only inside quotes: nothing to grade.
         {"bm ;", false, ""},
         {"bm; id \"am Qh5\";", false, ""},
+        {"id \"c0 Bc4=10\"; bm Bb5;", true, "bm Bb5"},
+        {"bm Bb5; id \"list c0 \";", true, "bm Bb5"},
         {"bm; am;", false, ""},
     };
     ASSERT_TRUE(setPosition(OPEN_GAME));
@@ -200,7 +212,13 @@ TEST_F(EpdScore, WhereThePositionTextEnds) {
     const Case cases[] = {
         {"bm Kb1;", "bm Kb1;"},
         {"am Kb1; bm Kb2;", "am Kb1; bm Kb2;"},
-        {"id \"bm\"; am Kb1;", "bm\"; am Kb1;"},  // the first "bm" anywhere
+        // Codes inside quoted strings are no operations.
+        {"id \"bm\"; am Kb1;", "am Kb1;"},
+        {"id \"26 submarine\"; bm Rd8#;", "bm Rd8#;"},
+        {"c0 \"bm=10, am=5\"; id \"bm am\"; bm Kb1;", "bm Kb1;"},
+        {"id \"bm\";", nullptr},
+        // A quote that is never closed is only a character.
+        {"id \"unclosed; bm Kb1;", "bm Kb1;"},
         {"id \"Hamburg am Main\"; am Kb1;", "am Kb1;"},
         {"id \"x\";am Kb1", "am Kb1"},
         {"id \"Hamburg am Main\";", nullptr},
@@ -216,6 +234,39 @@ TEST_F(EpdScore, WhereThePositionTextEnds) {
         } else {
             ASSERT_NE(end, nullptr) << text;
             EXPECT_STREQ(end, c.rest) << text;
+        }
+    }
+}
+
+TEST_F(EpdScore, OperationsAreFoundByTheirCodesOutsideQuotes) {
+    struct Case {
+        const char* line;
+        const char* code;
+        const char* rest;  // the line from the operation found; null: none
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/8/8/K1k5 w - - bm Kb1; id \"x\";", "id", "id \"x\";"},
+        {"8/8/8/8/8/8/8/K1k5 w - - id \"bm\"; bm Kb1;", "bm", "bm Kb1;"},
+        {"8/8/8/8/8/8/8/K1k5 w - - id \"a c0 b\"; c0 \"Kb1=10\";", "c0", "c0 \"Kb1=10\";"},
+        {"8/8/8/8/8/8/8/K1k5 w - - id \"a c0 b\";", "c0", nullptr},
+        {"8/8/8/8/8/8/8/K1k5 w - - c0 \"id=1\"; id \"x\";", "id", "id \"x\";"},
+        {"8/8/8/8/8/8/8/K1k5 w - - c0 \"id=1\";", "id", nullptr},
+        {"bm Kb1;", "bm", "bm Kb1;"},
+        {"bm", "bm", "bm"},
+        {"id \"x\";bm Kb1", "bm", "bm Kb1"},
+        // Only as a word of its own.
+        {"xbm Kb1; bmx; bm", "bm", "bm"},
+        {"\"\"bm", "bm", nullptr},
+        {"\"", "bm", nullptr},
+        {"", "bm", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* found = epdFindOperation(c.line, c.code);
+        if (c.rest == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.line << " " << c.code;
+        } else {
+            ASSERT_NE(found, nullptr) << c.line << " " << c.code;
+            EXPECT_STREQ(found, c.rest) << c.line << " " << c.code;
         }
     }
 }

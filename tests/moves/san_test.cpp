@@ -261,9 +261,9 @@ TEST(NamesPiece, AnUpperCasePieceLetterFirst) {
         bool piece;
     };
     const Case cases[] = {
-        {"B1e3", true}, {"Nf3", true},  {"Rad1", true}, {"Qh5", true}, {"Kg1", true},   {"Pe4", true},
-        {" \tB2c4", true}, {"b1e3", false}, {"e2e4", false}, {"O-O", false}, {"bxc3", false}, {"", false},
-        {" ", false},   {"n", false},   {"Z", false},
+        {"B1e3", true},  {"Nf3", true},     {"Rad1", true},  {"Qh5", true},   {"Kg1", true},
+        {"Pe4", true},   {" \tB2c4", true}, {"b1e3", false}, {"e2e4", false}, {"O-O", false},
+        {"bxc3", false}, {"", false},       {" ", false},    {"n", false},    {"Z", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(namesPiece(c.text, static_cast<int>(std::strlen(c.text))), c.piece) << c.text;
