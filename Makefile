@@ -9,6 +9,9 @@
 #   make fuzz    build the fuzz targets and run each for FUZZ_SECONDS (default 600)
 #   make format  clang-format -i over src/, tests/ and bench/
 #   make clean   remove build/
+#
+#   make EXE=<path> [CXX=g++|clang++]   the release engine alone, written to <path>,
+#                with nothing but make and the compiler (see "make EXE" below)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings in the project's own code fail the build; WERROR=OFF relaxes that.
@@ -117,6 +120,72 @@ asan: deps-test
 	$(call cmake_build,asan)
 
 build: release i386
+
+# --- make EXE=<path> ----------------------------------------------------------
+#
+#   make [-j] EXE=<path> [CXX=g++|clang++] [PGO=0] [LTO=0] [NATIVE=1]
+#
+# How distributed testers (OpenBench) build an engine from a commit: just the
+# release engine, written to <path>, with nothing but make and the compiler named
+# (no cmake, no tests, no packages). The objects and the profile go to
+# build/exe/<compiler>/. Optimised as "make build" is: -O3, link-time optimisation
+# when the compiler can link multiversioned functions with it (clang 14 can't), and
+# profile-guided optimisation from the same short training (g++; clang++ when
+# llvm-profdata is at hand). A training run that fails gives an engine without
+# the profile, not a failed build.
+ifneq ($(EXE),)
+.DEFAULT_GOAL := $(EXE)
+EXE_DIR := build/exe/$(notdir $(firstword $(CXX)))
+EXE_SOURCES := $(sort $(wildcard src/*/*.cpp))
+EXE_HEADERS := $(wildcard src/*/*.h)
+EXE_OBJECTS := $(EXE_SOURCES:src/%.cpp=$(EXE_DIR)/obj/%.o)
+EXE_PROFILE := $(abspath $(EXE_DIR)/profile)
+EXE_CXXFLAGS := -std=c++20 -O3 -DNDEBUG -D_FILE_OFFSET_BITS=64 -Isrc $(if $(filter 1,$(NATIVE)),-march=native)
+EXE_LDFLAGS := -static-libstdc++ -static-libgcc
+# Worked out once, by the make that was called; its sub-makes are handed them.
+ifeq ($(EXE_STAGE),)
+EXE_CLANG := $(if $(findstring clang,$(shell $(CXX) --version 2>/dev/null)),1)
+EXE_LTO_TEST := __attribute__((target_clones("popcnt", "default"))) int f(int x) { return __builtin_popcount(x); }\nint main(int n, char**) { return f(n) - 1; }\n
+EXE_LTO_FLAGS := $(if $(filter 1,$(LTO)),$(shell mkdir -p $(EXE_DIR) && \
+  printf '$(EXE_LTO_TEST)' | $(CXX) -x c++ -O2 -flto - -o $(EXE_DIR)/lto-test >/dev/null 2>&1 && \
+  echo "-flto $(if $(EXE_CLANG),,-flto-partition=one)"; rm -f $(EXE_DIR)/lto-test))
+EXE_PROFDATA := $(if $(EXE_CLANG),$(shell command -v "$$($(CXX) -print-prog-name=llvm-profdata)" 2>/dev/null))
+EXE_PGO := $(if $(filter 1,$(PGO)),$(if $(EXE_CLANG),$(if $(EXE_PROFDATA),1),1))
+endif
+EXE_GENERATE_FLAGS := -fprofile-generate=$(EXE_PROFILE) $(if $(EXE_CLANG),,-fprofile-update=single)
+EXE_USE_FLAGS := $(if $(EXE_CLANG),-fprofile-use=$(EXE_PROFILE).profdata \
+  -Wno-profile-instr-unprofiled -Wno-profile-instr-out-of-date,\
+  -fprofile-use=$(EXE_PROFILE) -fprofile-correction -Wno-missing-profile)
+EXE_STAGE_FLAGS = $(if $(filter generate,$(EXE_STAGE)),$(EXE_GENERATE_FLAGS),$(if $(filter use,$(EXE_STAGE)),$(EXE_USE_FLAGS)))
+EXE_SUBMAKE = $(MAKE) --no-print-directory exe-objects EXE_CLANG="$(EXE_CLANG)" \
+  EXE_LTO_FLAGS="$(EXE_LTO_FLAGS)" EXE_PROFDATA="$(EXE_PROFDATA)" EXE_PGO="$(EXE_PGO)" EXE_STAGE=
+EXE_LINK = $(CXX) $(EXE_CXXFLAGS) $(EXE_LTO_FLAGS) $(EXE_LDFLAGS)
+
+.PHONY: exe-objects
+exe-objects: $(EXE_OBJECTS)
+
+$(EXE_DIR)/obj/%.o: src/%.cpp
+	@mkdir -p $(@D)
+	$(CXX) $(EXE_CXXFLAGS) $(EXE_LTO_FLAGS) $(EXE_STAGE_FLAGS) -c $< -o $@
+
+# The training runs the profile-writing engine in an empty directory (no book).
+$(EXE): $(EXE_SOURCES) $(EXE_HEADERS) Makefile
+	@echo "== building $(EXE) with $(CXX): $(if $(EXE_LTO_FLAGS),LTO,no LTO), $(if $(EXE_PGO),PGO,no PGO)"
+	@rm -rf $(EXE_DIR)/obj $(EXE_DIR)/train $(EXE_PROFILE) $(EXE_PROFILE).profdata
+	@mkdir -p $(dir $(EXE))
+	@stage=plain; \
+	if [ -n "$(EXE_PGO)" ]; then \
+	  $(EXE_SUBMAKE)generate && \
+	  $(EXE_LINK) $(EXE_GENERATE_FLAGS) $(EXE_OBJECTS) -o $(EXE_DIR)/quolm-train && \
+	  mkdir -p $(EXE_DIR)/train && echo "== training $(EXE_DIR)/quolm-train" && \
+	  (cd $(EXE_DIR)/train && ../quolm-train $(PGO_TRAINING) </dev/null >/dev/null) && \
+	  { [ -z "$(EXE_CLANG)" ] || "$(EXE_PROFDATA)" merge -o $(EXE_PROFILE).profdata $(EXE_PROFILE); } && \
+	  stage=use || echo "== the training failed; building without a profile"; \
+	  rm -f $(EXE_OBJECTS); \
+	fi; \
+	$(EXE_SUBMAKE)$$stage && \
+	$(EXE_LINK) $$([ $$stage = use ] && echo "$(EXE_USE_FLAGS)") $(EXE_OBJECTS) -o $(EXE)
+endif
 
 # --- make run ---------------------------------------------------------------
 

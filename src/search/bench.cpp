@@ -76,7 +76,7 @@ SearchState savedSearchState;
 
 }  // namespace
 
-u64 runBench() {
+u64 runBench(int depth) {
     savedPosition = pos;
     savedSearchState = ss;
     const EngineSettings savedSettings = settings;
@@ -86,7 +86,7 @@ u64 runBench() {
     settings.noTimeLimit = 1;
     settings.fixedTime = 0;
     settings.bookEnabled = 0;
-    settings.maxDepth = BENCH_DEPTH;
+    settings.maxDepth = depth;
     settings.aspirationWindow = 20;
     settings.hashEntryMask = (BENCH_HASH_BYTES / 64 - 1) * 4;
     ttClear();
@@ -103,7 +103,7 @@ u64 runBench() {
         prepareSearch();
         settings.searchStartMs = nowMs();
         u64 nodes = 0;
-        runIterations(BENCH_DEPTH, nodes);
+        runIterations(depth, nodes);
         total += nodes;
     }
     const i32 ms = elapsedMs(startMs);

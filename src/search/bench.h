@@ -9,7 +9,7 @@ extern const int BENCH_POSITION_COUNT;
 // The built-in positions as FEN texts.
 extern const char* const BENCH_POSITIONS[];
 
-// Clears the tables, searches every built-in position and prints "N nodes M nps".
-// Returns N, the node count that is the engine's signature. The game position,
-// the settings and the killers are as before; the hash tables are left cleared.
-u64 runBench();
+// Clears the tables, searches every built-in position to depth plies and prints
+// "N nodes M nps". Returns N; at BENCH_DEPTH it is the engine's signature. The game
+// position, the settings and the killers are as before; the hash tables are left cleared.
+u64 runBench(int depth = BENCH_DEPTH);

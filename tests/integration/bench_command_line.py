@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""The command line "ENGINE bench [depth]" as testers run it: the bench line,
+exit status 0, and standard input never read.
+
+    bench_command_line.py ENGINE
+
+Standard input is a pseudo-terminal that never ends, as when a tester is started
+from a terminal: an engine that read it would wait until the time-out. Checks
+that the line is "<n> nodes <m> nps" and nothing else, that <n> is the count the
+console command "bench" prints, that a depth changes the search and a bad depth
+(a number out of 1..63) is refused with status 1, and that a command line
+with more than the bench (here "bench version") still runs each argument as a console command and then
+reads standard input.
+"""
+import os
+import pty
+import re
+import subprocess
+import sys
+
+BENCH_LINE = re.compile(rb"^([0-9]+) nodes ([0-9]+) nps\n$")
+TIMEOUT = 120
+
+
+def run_on_terminal(args, send=b""):
+    controller, terminal = pty.openpty()
+    proc = subprocess.Popen(args, stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    os.close(terminal)
+    try:
+        if send:
+            os.write(controller, send)
+        try:
+            out, err = proc.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            out, err = proc.communicate()
+            return None, out, err
+    finally:
+        os.close(controller)
+    return proc.returncode, out, err
+
+
+def bench_count(out):
+    match = BENCH_LINE.match(out)
+    return int(match.group(1)) if match else None
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    engine = sys.argv[1]
+    failures = []
+
+    console = subprocess.run([engine], input=b"bench\nquit\n", capture_output=True, timeout=TIMEOUT)
+    signature = bench_count(console.stdout)
+    if signature is None:
+        failures.append(f"console bench: unexpected output {console.stdout!r}")
+
+    code, out, err = run_on_terminal([engine, "bench"])
+    if code is None:
+        failures.append("bench: did not end by itself with standard input a terminal")
+    elif code != 0 or err:
+        failures.append(f"bench: exit {code}, stderr {err!r}")
+    if bench_count(out) is None or bench_count(out) != signature:
+        failures.append(f"bench: expected the line of {signature} nodes alone, got {out!r}")
+
+    shallow, deeper = None, None
+    for depth in ("2", "3"):
+        code, out, err = run_on_terminal([engine, "bench", depth])
+        count = bench_count(out)
+        if code != 0 or err or count is None:
+            failures.append(f"bench {depth}: exit {code}, output {out!r}, stderr {err!r}")
+        if depth == "2":
+            shallow = count
+        else:
+            deeper = count
+    if shallow is not None and deeper is not None and not shallow < deeper < (signature or 0):
+        failures.append(f"bench 2, bench 3 and bench: counts {shallow}, {deeper}, {signature} not rising")
+
+    for bad in ("0", "64", "-1", "99999999999"):
+        code, out, err = run_on_terminal([engine, "bench", bad])
+        if code != 1 or not out.startswith(b"usage: quolm bench [depth]") or err:
+            failures.append(f"bench {bad}: expected the usage and status 1, got {code}, {out!r}, {err!r}")
+
+    # On a terminal the console greets first.
+    code, out, err = run_on_terminal([engine, "bench", "version"], send=b"quit\n")
+    greeting = b"Quolm 0.2.1 QZ, type help for the commands\n"
+    lines = out[len(greeting):].split(b"\n", 1) if out.startswith(greeting) else []
+    if code != 0 or err or len(lines) < 2 or bench_count(lines[0] + b"\n") != signature \
+            or lines[1] != b"Quolm 0.2.1 QZ\n\n":
+        failures.append(f"bench version: expected the greeting, the bench line and the version, "
+                        f"then the quit read; got {code}, {out!r}, {err!r}")
+
+    for f in failures:
+        print("FAIL:", f)
+    if not failures:
+        print(f"bench command line: ok ({signature} nodes)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
