@@ -13,6 +13,7 @@
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"
+#include "frontend/go_fields.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
 #include "frontend/table_resize.h"
@@ -72,16 +73,6 @@ int optionFlag(const char* line, const char* name, std::size_t offset) {
 bool startsWithWord(const char* text, const char* word) {
     const std::size_t n = std::strlen(word);
     return std::strncmp(text, word, n) == 0 && (text[n] == '\0' || isBlank(text[n]));
-}
-
-// The words that begin the fields of a "go" command; a "searchmoves" list ends at one.
-constexpr const char* GO_KEYWORDS[] = {"searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
-                                       "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
-
-bool isGoKeyword(const char* token) {
-    for (const char* word : GO_KEYWORDS)
-        if (std::strcmp(token, word) == 0) return true;
-    return false;
 }
 
 // The moves after "searchmoves", up to the next field: only legal moves of the
@@ -174,7 +165,13 @@ void uciPosition(const char* args) {
         playMoveList(moveList);
     }
     if (fen != nullptr) {
-        setPosition(after(fen, 4));
+        // A refused FEN leaves the position as it was; the move list is still
+        // tried on it.
+        if (!setPosition(after(fen, 4))) {
+            char kept[FEN_BUFFER_SIZE];
+            writeFen(kept);
+            std::printf("info string FEN refused, the position stays %s\n", kept);
+        }
         if (moveList != nullptr) playMoveList(moveList);
     }
 }
@@ -184,17 +181,27 @@ void uciGo(const char* args) {
     const bool infinite = std::strstr(args, "infinite") != nullptr;
 
     goLimitsReset();
-    i32 nodes = 0;
-    const bool nodeLimit = goField(args, "nodes", nodes);
-    if (nodeLimit) goLimits.nodes = nodes > 0 ? static_cast<u64>(nodes) : 1;
-    i32 mate = 0;
-    const bool mateLimit = goField(args, "mate", mate) && mate > 0;
-    if (mateLimit) goLimits.mateMoves = mate;
+    // A count field that is there but sets no limit gets the smallest search, one
+    // iteration, whatever the other fields say.
+    const LimitField depth = readLimitField(args, "depth");
+    const LimitField nodes = readLimitField(args, "nodes");
+    const LimitField mate = readLimitField(args, "mate");
+    bool smallest = reportNoLimit("depth", depth);
+    smallest = reportNoLimit("nodes", nodes) || smallest;
+    smallest = reportNoLimit("mate", mate) || smallest;
+    if (nodes.read == LimitRead::Positive) goLimits.nodes = nodes.value;
+    if (mate.read == LimitRead::Positive) goLimits.mateMoves = countAsInt(mate.value);
+    const bool depthLimit = depth.read != LimitRead::Absent;
+    const bool nodeLimit = nodes.read != LimitRead::Absent;
+    const bool mateLimit = mate.read != LimitRead::Absent;
+    // "ponderhit" turns a ponder search into the search the other fields ask for;
+    // with "infinite" that is still a search until "stop", so it changes nothing.
+    goLimits.ponder = ponder && !infinite ? 1 : 0;
     readSearchMoves(args);
 
     settings.maxDepth = 50;
-    const bool depthLimit = std::strstr(args, "depth") != nullptr;
-    if (depthLimit) goField(args, "depth", settings.maxDepth);
+    if (depth.read == LimitRead::Positive) settings.maxDepth = countAsInt(depth.value);
+    if (smallest) settings.maxDepth = 1;
 
     const GoClock clock = readGoClock(args, pos.side);
     // A clock field named at all, even with a value that can't be read, puts the

@@ -9,6 +9,7 @@
 
 #include "board/settings.h"
 #include "board/text.h"
+#include "search/go_limits.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
 #include "search/uci_input.h"
@@ -47,8 +48,8 @@ namespace {
 enum class PollLine { Other, Stop, Ponderhit };
 
 // Obeys one line of a running UCI search: "quit" ends the program, "stop"
-// stops, "isready" is answered, "ponderhit" switches the time limit on; any
-// other line is dropped.
+// stops, "isready" is answered, "ponderhit" switches the time limit of a ponder
+// search on (and is dropped by any other search); any other line is dropped.
 PollLine obeyUciSearchLine(const std::string& text) {
     const char* line = skipBlanks(text.c_str());
     if (startsWith(line, "quit")) quitFromSearch();
@@ -58,7 +59,8 @@ PollLine obeyUciSearchLine(const std::string& text) {
     }
     if (startsWith(line, "isready")) {
         std::fputs("readyok\n", stdout);
-    } else if (startsWith(line, "ponderhit")) {
+    } else if (startsWith(line, "ponderhit") && goLimits.ponder) {
+        goLimits.ponder = 0;
         settings.noTimeLimit = 0;
         if (settings.resetTimerOnPonderhit) {
             settings.searchStartMs = nowMs();

@@ -1,6 +1,6 @@
 #include "search/go_limits.h"
 
-GoLimits goLimits{0, 0, 0, {}, 1};
+GoLimits goLimits{0, 0, 0, {}, 1, 0};
 u64 nodeStopAt = ~0ULL;
 
 void goLimitsReset() {
@@ -8,4 +8,5 @@ void goLimitsReset() {
     goLimits.mateMoves = 0;
     goLimits.rootMoveCount = 0;
     goLimits.bookAllowed = 1;
+    goLimits.ponder = 0;
 }

@@ -12,11 +12,14 @@ struct GoLimits {
     i32 rootMoveCount;  // 0: every legal root move
     Move rootMoves[MAX_MOVES];
     u8 bookAllowed;  // a game on a clock: the book may answer
+    // A ponder search: "ponderhit" puts it on the clock. In any other search
+    // (a "go infinite" among them) "ponderhit" changes nothing.
+    u8 ponder;
 };
 
 extern GoLimits goLimits;
 
-// No node, mate or move limit, the book allowed: a console or EPD search.
+// No node, mate or move limit, the book allowed, no ponder: a console or EPD search.
 void goLimitsReset();
 // The node count at which the search stops, armed by the driver once the first
 // iteration is complete (so that every search has a move to play); all ones

@@ -73,6 +73,12 @@ std::string fenAfter(const std::string& moves) {
     return buffer;
 }
 
+std::string runLine(const char* line) {
+    captureOutput();
+    uciCommand(line);
+    return capturedOutput();
+}
+
 struct PositionCase {
     std::string args;
     std::string expected;
@@ -118,13 +124,38 @@ TEST_F(UciTest, PositionWithoutStartposOrFenChangesNothing) {
 
 TEST_F(UciTest, ARefusedFenStillGetsTheMoveList) {
     ASSERT_TRUE(setPosition(START_FEN));
+    captureOutput();
     uciPosition("fen 8/8/8 w - - 0 1 moves e2e4\n");
+    EXPECT_EQ(capturedOutput(),
+              std::string("info string FEN refused, the position stays ") + START_FEN + "\n");
     // The FEN was refused and left the start position; the move list ran on it.
     EXPECT_EQ(fen(), fenAfter("e2e4"));
     // "fen" at the very end of the line: the reader gets an empty text.
     ASSERT_TRUE(setPosition(START_FEN));
+    captureOutput();
     uciPosition("fen");
+    EXPECT_EQ(capturedOutput(),
+              std::string("info string FEN refused, the position stays ") + START_FEN + "\n");
     EXPECT_EQ(fen(), START_FEN);
+}
+
+TEST_F(UciTest, ARefusedFenSaysWhichPositionIsKept) {
+    const std::string kept = "4k3/8/8/8/8/8/8/4K2R w K - 3 40";
+    const char* lines[] = {
+        "position fen 8/8/8 w - - 0 1\n",
+        "position fen\n",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1\n",
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1\n",
+        "position fen hello moves e2e4\n",
+    };
+    for (const char* line : lines) {
+        ASSERT_TRUE(setPosition(kept.c_str()));
+        EXPECT_EQ(runLine(line), "info string FEN refused, the position stays " + kept + "\n") << line;
+        EXPECT_EQ(fen(), kept) << line;
+    }
+    // An accepted FEN says nothing.
+    EXPECT_EQ(runLine("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1\n"), "");
+    EXPECT_EQ(fen(), "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
 }
 
 TEST_F(UciTest, OverlongTokensCannotOverrun) {
@@ -216,9 +247,8 @@ TEST_F(UciTest, EveryGoNamesALegalMove) {
     for (const char* f : fens) {
         for (const char* go : goes) {
             ASSERT_TRUE(setPosition(f));
-            // A bare "go" searches until "stop", and "depth 0" means the full 50
-            // plies: a stop waits for both in the input.
-            if (go[0] == '\n' || std::strcmp(go, "depth 0\n") == 0) sendInput("stop\n");
+            // A bare "go" searches until "stop": a stop waits for it in the input.
+            if (go[0] == '\n') sendInput("stop\n");
             captureOutput();
             uciGo(go);
             const std::string out = capturedOutput();
@@ -230,12 +260,6 @@ TEST_F(UciTest, EveryGoNamesALegalMove) {
             EXPECT_EQ(fen(), f);
         }
     }
-}
-
-std::string runLine(const char* line) {
-    captureOutput();
-    uciCommand(line);
-    return capturedOutput();
 }
 
 TEST_F(UciTest, LinesBetweenSearches) {
@@ -625,6 +649,113 @@ TEST_F(UciTest, GoMateStopsAtTheMate) {
         const int depth = std::atoi(out.c_str() + last + 11);
         EXPECT_LE(depth, 2 * c.moves + 2) << out;
     }
+}
+
+// A depth, node or mate field whose value is missing, unreadable or not positive
+// is no limit: the search is the smallest one, a single iteration, and an info
+// string names the field.
+TEST_F(UciTest, LimitsThatAreNoLimitMakeTheSmallestSearch) {
+    const std::string one = " is not a positive number, searching one iteration\n";
+    const std::string none = " has no value, searching one iteration\n";
+    struct Case {
+        const char* go;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"go depth 0\n", "info string depth 0" + one},
+        {"go depth abc\n", "info string depth abc" + one},
+        {"go depth -1\n", "info string depth -1" + one},
+        {"go depth\n", "info string depth" + none},
+        {"go depth nodes 50000\n", "info string depth" + none},
+        {"go mate 0\n", "info string mate 0" + one},
+        {"go mate -3\n", "info string mate -3" + one},
+        {"go mate\n", "info string mate" + none},
+        {"go nodes abc\n", "info string nodes abc" + one},
+        {"go nodes 0\n", "info string nodes 0" + one},
+        {"go nodes -5\n", "info string nodes -5" + one},
+        {"go depth 6 nodes x\n", "info string nodes x" + one},
+        {"go depth 0 mate x\n", "info string depth 0" + one + "info string mate x" + one},
+        {"go wtime 60000 btime 60000 depth 0\n", "info string depth 0" + one},
+        {"go movetime 5000 mate -1\n", "info string mate -1" + one},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        runLine("setoption name Clear Hash\n");
+        // Should the search run on, the stop waiting here ends it at its first poll.
+        sendInput("stop\n");
+        const std::string out = runLine(c.go);
+        EXPECT_EQ(out.substr(0, c.said.size()), c.said) << c.go << out;
+        EXPECT_NE(out.find("info depth 1 "), std::string::npos) << c.go << out;
+        EXPECT_EQ(out.find("info depth 2 "), std::string::npos) << c.go << out;
+        EXPECT_LT(ss.nodes, 8192u) << c.go;
+        u32 m = 0;
+        ASSERT_TRUE(textToMove(bestMove(out).c_str(), m)) << c.go << out;
+        EXPECT_NE(legalMatch(m), 0u) << c.go << out;
+        // The stop was never read.
+        std::string line;
+        ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line) << c.go;
+        EXPECT_EQ(line, "stop\n");
+    }
+    // With "infinite" the one iteration's move is held until "stop" as ever.
+    ASSERT_TRUE(setPosition(START_FEN));
+    sendInput("isready\nstop\n");
+    const std::string out = runLine("go infinite depth 0\n");
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "info string depth 0" + one);
+    EXPECT_EQ(out.find("info depth 2 "), std::string::npos) << out;
+    EXPECT_NE(out.find("readyok\nbestmove "), std::string::npos) << out;
+    // Good values still say nothing.
+    for (const char* go : {"go depth 1\n", "go nodes 1\n", "go mate 1 depth 1\n", "go nodes +40 depth 1\n"})
+        EXPECT_EQ(runLine(go).find("info string"), std::string::npos) << go;
+}
+
+TEST_F(UciTest, GoNodesIsAnUnsigned64BitCount) {
+    struct Case {
+        const char* go;
+        u64 nodes;
+    };
+    const Case cases[] = {
+        {"go nodes 3000000000 depth 1\n", 3000000000ULL},
+        {"go nodes 9000000000000000000 depth 1\n", 9000000000000000000ULL},
+        {"go nodes 18446744073709551615 depth 1\n", UINT64_MAX},
+        {"go nodes 99999999999999999999999 depth 1\n", UINT64_MAX},
+        {"go depth 1 nodes 2147483648\n", 2147483648ULL},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        const std::string out = runLine(c.go);
+        EXPECT_EQ(goLimits.nodes, c.nodes) << c.go;
+        EXPECT_NE(out.find("bestmove "), std::string::npos) << c.go << out;
+        EXPECT_EQ(out.find("info string"), std::string::npos) << c.go << out;
+    }
+}
+
+// "ponderhit" switches a ponder search on to the clock; any other search goes on
+// as if it had not come.
+TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
+    const char* mated = "7k/5Q2/6K1/p7/8/8/8/8 b - - 0 1";  // a small search: it ends before any poll
+    ASSERT_TRUE(setPosition(mated));
+    sendInput("ponderhit\nisready\nstop\n");
+    std::string out = runLine("go infinite\n");
+    EXPECT_NE(out.find("info depth 50 "), std::string::npos) << out;
+    EXPECT_NE(out.find("readyok\nbestmove a5a4 "), std::string::npos) << "held until the stop: " << out;
+    EXPECT_EQ(settings.noTimeLimit, 1);
+    std::string line;
+    EXPECT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Pending) << "the stop was read: " << line;
+
+    // "go ponder infinite" is an infinite search too.
+    sendInput("ponderhit\nisready\nstop\n");
+    out = runLine("go ponder infinite wtime 1000 btime 1000\n");
+    EXPECT_NE(out.find("readyok\nbestmove a5a4 "), std::string::npos) << out;
+    EXPECT_EQ(settings.noTimeLimit, 1);
+
+    // A ponder search ends on the ponderhit: its move is out before the isready.
+    sendInput("ponderhit\nisready\n");
+    out = runLine("go ponder wtime 100000 btime 100000\n");
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_NE(out.find("bestmove a5a4 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("readyok"), std::string::npos) << out;
+    ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);
+    EXPECT_EQ(line, "isready\n") << "left for the loop";
 }
 
 }  // namespace

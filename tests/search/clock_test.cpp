@@ -6,8 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "search/uci_input.h"
+#include "search/go_limits.h"
 #include "search/think.h"
+#include "search/uci_input.h"
 #include "search_setup.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(Clock, UciIsReadyAndStop) {
 
 TEST_F(Clock, PonderhitWithTimerReset) {
     settings.uciMode = 1;
+    goLimits.ponder = 1;
     settings.noTimeLimit = 1;
     settings.resetTimerOnPonderhit = 1;
     settings.timeBudgetMs = 1000;
@@ -77,6 +79,7 @@ TEST_F(Clock, PonderhitWithTimerReset) {
 
 TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
     settings.uciMode = 1;
+    goLimits.ponder = 1;
     settings.noTimeLimit = 1;
     settings.timeBudgetMs = 1000;
     const i32 start = nowMs() - 5000;
@@ -88,6 +91,49 @@ TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
     EXPECT_EQ(ss.nodes, 8192u);
     EXPECT_EQ(settings.searchStartMs, start);
     EXPECT_TRUE(ss.stop) << "the budget had passed during the ponder";
+}
+
+// "ponderhit" belongs to a ponder search; in any other (a "go infinite") it is
+// dropped like an unknown line, and a search that waits for "stop" goes on waiting.
+TEST_F(Clock, PonderhitOutsideAPonderSearchChangesNothing) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.resetTimerOnPonderhit = 1;
+    settings.timeBudgetMs = 1000;
+    const i32 start = nowMs() - 5000;
+    settings.searchStartMs = start;
+    ss.nodes = 8192;
+    sendInput("ponderhit\n");
+    pollInput();
+    EXPECT_EQ(settings.noTimeLimit, 1);
+    EXPECT_EQ(ss.nodes, 8192u);
+    EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_FALSE(ss.stop);
+    settings.waitForStop = 1;
+    sendInput("ponderhit\nisready\nponderhit\nstop\n");
+    EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
+    EXPECT_TRUE(ss.stop) << "only the stop ended the wait";
+    EXPECT_EQ(settings.noTimeLimit, 1);
+}
+
+// A second "ponderhit" finds a search already on the clock: with the timer reset on,
+// it must not restart the clock or the node count.
+TEST_F(Clock, ASecondPonderhitChangesNothing) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.resetTimerOnPonderhit = 1;
+    settings.timeBudgetMs = 100000;
+    goLimits.ponder = 1;
+    sendInput("ponderhit\n");
+    pollInput();
+    EXPECT_EQ(settings.noTimeLimit, 0);
+    const i32 start = nowMs() - 3000;
+    settings.searchStartMs = start;
+    ss.nodes = 8192;
+    sendInput("ponderhit\n");
+    pollInput();
+    EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_EQ(ss.nodes, 8192u);
 }
 
 TEST_F(Clock, ConsoleDropsEveryLine) {
@@ -155,6 +201,7 @@ TEST_F(Clock, UciPollReadsNoMoreOnceTheTimeIsUp) {
 
 TEST_F(Clock, UciPollActsOnPonderhitAndReadsOn) {
     settings.uciMode = 1;
+    goLimits.ponder = 1;
     settings.noTimeLimit = 1;
     settings.timeBudgetMs = 100000;
     settings.searchStartMs = nowMs();
@@ -209,6 +256,7 @@ TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "") << "returns at once when not waiting";
     // the second "isready" is still there
     settings.waitForStop = 1;
+    goLimits.ponder = 1;
     sendInput("ponderhit\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_EQ(settings.noTimeLimit, 0);
@@ -231,6 +279,7 @@ TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {
 TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     settings.uciMode = 1;
+    goLimits.ponder = 1;
     settings.noTimeLimit = 1;
     settings.waitForStop = 1;
     settings.maxDepth = 3;

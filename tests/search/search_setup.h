@@ -18,6 +18,7 @@
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "search/go_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 #include "search/uci_input.h"
@@ -68,6 +69,7 @@ protected:
         settings.resetTimerOnPonderhit = 0;
         settings.bookEnabled = 0;
         settings.waitForStop = 0;
+        goLimitsReset();
     }
     void TearDown() override {
         if (inputWriter >= 0) close(inputWriter);
