@@ -103,7 +103,8 @@ struct Position {
     i32 moveNumber;
 };
 
-extern Position pos;
+// The Position a thread works on: each thread has its own.
+extern thread_local Position pos;
 
 // Cell of a square (the square may be any number from -48 to 207).
 inline u8& cell(Square sq) { return pos.board[BOARD_OFFSET + sq]; }

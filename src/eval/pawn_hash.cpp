@@ -1,11 +1,27 @@
 #include "eval/pawn_hash.h"
 
+#include <atomic>
+
 #include "board/position.h"
 #include "board/settings.h"
 #include "eval/pawns.h"
 #include "eval/table_block.h"
 
 PawnHashEntry* pawnTable = nullptr;
+
+static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
+
+PawnHashRead pawnHashRead(PawnHashEntry& e) {
+    const u64 scores = std::atomic_ref<u64>(e.scores).load(std::memory_order_relaxed);
+    const u64 key = std::atomic_ref<u64>(e.check).load(std::memory_order_relaxed) ^ scores;
+    return {{static_cast<i32>(static_cast<u32>(scores)), static_cast<i32>(static_cast<u32>(scores >> 32))}, key};
+}
+
+void pawnHashWrite(PawnHashEntry& e, u64 key, PawnScores scores) {
+    const u64 word = static_cast<u64>(static_cast<u32>(scores.white)) | static_cast<u64>(static_cast<u32>(scores.black)) << 32;
+    std::atomic_ref<u64>(e.scores).store(word, std::memory_order_relaxed);
+    std::atomic_ref<u64>(e.check).store(key ^ word, std::memory_order_relaxed);
+}
 
 bool pawnHashAllocate(int megabytes) {
     const TableBlock got =
@@ -38,10 +54,9 @@ PawnScores pawnStructureScores() {
     if (pawnTable == nullptr) return computePawnStructure();
     PawnHashEntry& e =
         pawnTable[static_cast<std::size_t>(pos.pawnKey & static_cast<u64>(settings.pawnHashMask))];
-    if (e.key == pos.pawnKey) return {e.whiteScore, e.blackScore};
+    const PawnHashRead stored = pawnHashRead(e);
+    if (stored.key == pos.pawnKey) return stored.scores;
     const PawnScores sums = computePawnStructure();
-    e.key = pos.pawnKey;
-    e.whiteScore = sums.white;
-    e.blackScore = sums.black;
+    pawnHashWrite(e, pos.pawnKey, sums);
     return sums;
 }

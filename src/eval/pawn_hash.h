@@ -5,11 +5,23 @@
 #include "board/types.h"
 #include "eval/pawns.h"
 
+// One entry: the two colours' structure sums packed into one word, and the pawn
+// key xor-ed with that word. The search's threads share the table and read and
+// write each word whole (relaxed atomics): a reader that meets an entry half
+// written by another thread rebuilds a key that is not its own and computes the
+// sums itself, so no thread ever takes another structure's sums.
 struct PawnHashEntry {
-    i32 whiteScore;
-    i32 blackScore;
+    u64 scores;
+    u64 check;  // pawn key ^ scores
+};
+
+// What an entry says: its sums and the key they belong to.
+struct PawnHashRead {
+    PawnScores scores;
     u64 key;
 };
+PawnHashRead pawnHashRead(PawnHashEntry& e);
+void pawnHashWrite(PawnHashEntry& e, u64 key, PawnScores scores);
 
 extern PawnHashEntry* pawnTable;
 

@@ -24,6 +24,7 @@ constexpr CommandRow COMMANDS[] = {
     {"uci", Match::Exact, Command::Uci, ""},
     {"hash", Match::Word, Command::Hash, "hash <size>"},
     {"phash", Match::Word, Command::PawnHash, "phash <size>"},
+    {"threads", Match::Word, Command::Threads, "threads <n>"},
     {"help", Match::Exact, Command::Help, ""},
     {"version", Match::Exact, Command::Version, ""},
     {"quit", Match::Exact, Command::Quit, ""},

@@ -7,6 +7,7 @@ enum class Command {
     Uci,
     Hash,
     PawnHash,
+    Threads,
     Help,
     Version,
     Quit,

@@ -15,6 +15,7 @@
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/epd_perft.h"
+#include "frontend/thread_count.h"
 #include "frontend/file_read.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
@@ -40,6 +41,7 @@ constexpr const char* HELP_TEXT =
     "- uci - enters UCI mode.\n"
     "- hash <size> - sets the size of the hash table in MB (min. 8 MB, max. 1024 MB).\n"
     "- phash <size> - sets the size of the pawn hash table in MB (min. 8 MB, max. 128 MB).\n"
+    "- threads <n> - sets the number of threads that search and count perft (min. 1, max. 256).\n"
     "- help - displays this list of commands.\n"
     "- quit - leaves the program.\n"
     "- go - the engine searches and plays a move for the side to move.\n"
@@ -121,10 +123,10 @@ void runPerftCommand(const CommandMatch& match) {
             xperft(depth);
             break;
         case Command::Perft:
-            perft(depth);
+            perft(depth, threadCount);
             break;
         case Command::Divide:
-            divide(depth);
+            divide(depth, threadCount);
             break;
         default:
             pawnDivide(depth);
@@ -147,6 +149,11 @@ void runCommand(const CommandMatch& match) {
         case Command::PawnHash: {
             i32 mb = 0;
             if (signedArgument(match, mb)) resizePawnHashTable(mb);
+            break;
+        }
+        case Command::Threads: {
+            i32 threads = 0;
+            if (signedArgument(match, threads)) setThreadCount(threads);
             break;
         }
         case Command::Help:

@@ -4,10 +4,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "board/attack.h"
 #include "board/fen.h"
@@ -45,6 +48,11 @@ void* takeLargeBlock(std::size_t bytes) {
 
 void releaseLargeBlock(void* block) { std::free(block); }
 
+static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
+
+inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
+inline void storeWord(u64& word, u64 value) { std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed); }
+
 PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(PERFT_HASH_ENTRIES); }
 
 // The key the Position will most likely have after the move (castling and the
@@ -80,12 +88,81 @@ int checkedEvasions(ScoredMove* list) {
     return count;
 }
 
-void printDivideRows(ScoredMove* list, int count, int depth, u64& total, int& moves) {
+// The count below each move of the list that makeMove accepts (NOT_LEGAL for the
+// others), at depth - 1, on `threads` threads. The work is shared out as the
+// replies to the root's moves (as the root's moves themselves when the counts
+// below them are small): each thread takes the next piece not yet taken and
+// counts it on its own copy of the Position; the calling thread is one of them.
+// The positions after the root's moves are entered, checked and stored in the
+// table by the calling thread, in list order, as perftHashed would.
+constexpr u64 NOT_LEGAL = ~0ULL;
+
+struct PerftWork {
+    int rootIndex;
+    Move reply;  // 0: the root move's own count
+};
+
+void countBelowEach(const ScoredMove* list, int count, int depth, int threads, u64* counts) {
+    const bool byReplies = depth - 1 >= 3;
+    std::vector<PerftWork> work;
+    work.reserve(static_cast<std::size_t>(count) * 40);
+    for (int i = 0; i < count; ++i) {
+        counts[i] = NOT_LEGAL;
+        if (!makeMove(list[i].move)) continue;
+        counts[i] = 0;
+        const u64 stored = byReplies ? perftHashProbe(depth - 1) : 0;
+        if (stored != 0) {
+            counts[i] = stored;
+        } else if (byReplies) {
+            checkPawnBits();
+            ScoredMove replies[MAX_MOVES];
+            const int n = sideToMoveInCheck() ? checkedEvasions(replies) : generateMoves(replies);
+            for (int k = 0; k < n; ++k) work.push_back({i, replies[k].move});
+        } else {
+            work.push_back({i, 0});
+        }
+        unmakeMove();
+    }
+    std::vector<u64> results(work.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const Position root = pos;
+    auto worker = [&] {
+        pos = root;
+        for (std::size_t w = next.fetch_add(1); w < work.size(); w = next.fetch_add(1)) {
+            makeMove(list[work[w].rootIndex].move);
+            if (work[w].reply == 0) {
+                results[w] = perftHashed(depth - 1);
+            } else if (makeMove(work[w].reply)) {
+                results[w] = perftHashed(depth - 2);
+                unmakeMove();
+            }
+            unmakeMove();
+        }
+    };
+    const int helpers = std::clamp(threads, 1, static_cast<int>(work.size()) + 1) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(helpers));
+    for (int t = 0; t < helpers; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    for (std::size_t w = 0; w < work.size(); ++w) counts[work[w].rootIndex] += results[w];
+    if (!byReplies) return;
+    for (int i = 0; i < count; ++i) {
+        if (counts[i] == NOT_LEGAL || !makeMove(list[i].move)) continue;
+        perftHashStore(depth - 1, counts[i]);
+        unmakeMove();
+    }
+}
+
+void printDivideRows(ScoredMove* list, int count, int depth, int threads, u64& total, int& moves) {
     total = 0;
     moves = 0;
+    u64 counts[MAX_MOVES];
+    if (threads > 1) countBelowEach(list, count, depth, threads, counts);
     for (int i = 0; i < count; ++i) {
+        if (threads > 1 && counts[i] == NOT_LEGAL) continue;
         if (!makeMove(list[i].move)) continue;
-        const u64 n = perftHashed(depth - 1);
+        const u64 n = threads > 1 ? counts[i] : perftHashed(depth - 1);
         moveToText(list[i].move);
         std::printf("%llu\n", static_cast<ull>(n));
         unmakeMove();
@@ -115,18 +192,26 @@ void perftHashFree() {
 
 u64 perftHashProbe(int depth) {
     if (perftHash == nullptr) return 0;
-    const PerftHashEntry* e = entryFor();
-    if (e->key != pos.hashKey) return 0;
-    if (e->pawnKey == pos.pawnKey)
+    PerftHashEntry* e = entryFor();
+    const u64 count = loadWord(e->count);
+    const u64 storedDepth = loadWord(e->depth);
+    const u64 pawnKey = loadWord(e->pawnKey);
+    if ((loadWord(e->check) ^ count ^ storedDepth ^ pawnKey) != pos.hashKey) return 0;
+    if (pawnKey == pos.pawnKey)
         ++pawnHits;
     else
         ++pawnCollisions;
-    return e->depth == depth ? e->count : 0;
+    return storedDepth == static_cast<u64>(static_cast<u32>(depth)) ? count : 0;
 }
 
 void perftHashStore(int depth, u64 count) {
     if (perftHash == nullptr) return;
-    *entryFor() = {depth, count, pos.hashKey, pos.pawnKey};
+    PerftHashEntry* e = entryFor();
+    const u64 storedDepth = static_cast<u32>(depth);
+    storeWord(e->count, count);
+    storeWord(e->depth, storedDepth);
+    storeWord(e->pawnKey, pos.pawnKey);
+    storeWord(e->check, pos.hashKey ^ count ^ storedDepth ^ pos.pawnKey);
 }
 
 int countLegalMoves(ScoredMove* list) {
@@ -226,22 +311,40 @@ u64 perftStats(int depth, u64& castles, u64& captures, u64& enPassants, u64& pro
     return sum;
 }
 
-void perft(int depth) {
+u64 perftHashedThreads(int depth, int threads) {
+    // Below three plies a count takes too little time to share out.
+    if (threads <= 1 || depth < 3) return perftHashed(depth);
+    const u64 stored = perftHashProbe(depth);
+    if (stored != 0) return stored;
+    checkPawnBits();
+    ScoredMove list[MAX_MOVES];
+    const int count = sideToMoveInCheck() ? checkedEvasions(list) : generateMoves(list);
+    u64 counts[MAX_MOVES];
+    countBelowEach(list, count, depth, threads, counts);
+    u64 sum = 0;
+    for (int i = 0; i < count; ++i)
+        if (counts[i] != NOT_LEGAL) sum += counts[i];
+    perftHashStore(depth, sum);
+    return sum;
+}
+
+void perft(int depth, int threads) {
     if (!perftHashAlloc()) return;
     std::fputs("\n-----------------------\n depth   nodes \n-----------------------\n", stdout);
-    for (int d = 1; d <= depth; ++d) std::printf("%6d   %llu\n", d, static_cast<ull>(perftHashed(d)));
+    for (int d = 1; d <= depth; ++d)
+        std::printf("%6d   %llu\n", d, static_cast<ull>(perftHashedThreads(d, threads)));
     std::fputs("-----------------------\n", stdout);
     perftHashFree();
 }
 
-void divide(int depth) {
+void divide(int depth, int threads) {
     if (depth <= 0) return;
     if (!perftHashAlloc()) return;
     ScoredMove list[MAX_MOVES];
     const int count = isInCheck(pos.side) ? checkedEvasions(list) : generateMoves(list);
     u64 total;
     int moves;
-    printDivideRows(list, count, depth, total, moves);
+    printDivideRows(list, count, depth, threads, total, moves);
     std::fputs("\n\n", stdout);
     perftHashFree();
 }
@@ -255,7 +358,7 @@ void pawnDivide(int depth) {
     const int count = generateMoves(list);
     u64 total;
     int moves;
-    printDivideRows(list, count, depth, total, moves);
+    printDivideRows(list, count, depth, 1, total, moves);
     std::printf("\nPawnHits: %d", pawnHits);
     std::printf("\nPawnCollisions: %d", pawnCollisions);
     std::fputs("\n\n", stdout);

@@ -4,11 +4,15 @@
 
 constexpr int PERFT_HASH_ENTRIES = 1000000;
 
+// One entry, as four words that threads read and write each whole (relaxed
+// atomics). The key is kept xor-ed with the other three words, so an entry half
+// written by another thread yields a key that is not the prober's position and
+// is taken for no entry at all.
 struct PerftHashEntry {
-    i32 depth;
     u64 count;
-    u64 key;
+    u64 depth;
     u64 pawnKey;
+    u64 check;  // key ^ count ^ depth ^ pawnKey
 };
 
 extern PerftHashEntry* perftHash;
@@ -33,7 +37,17 @@ int countLegalMoves(ScoredMove* list);
 // returns false when they are not.
 bool checkEvasions(const ScoredMove* evasions, int count);
 
-void perft(int depth);
-void divide(int depth);
+// perftHashed(depth) with the root's moves shared out among `threads` threads
+// (the calling one among them); every thread counts on its own copy of the
+// Position, all of them in the one table. The same count for any number of threads.
+u64 perftHashedThreads(int depth, int threads);
+
+// perft and divide count on `threads` threads, with the same rows in the same
+// order as on one; pawndiv and xperft count on the calling thread alone (the
+// statistics of pawndiv depend on the order in which the table is used).
+void perft(int depth, int threads);
+void divide(int depth, int threads);
+inline void perft(int depth) { perft(depth, 1); }
+inline void divide(int depth) { divide(depth, 1); }
 void pawnDivide(int depth);
 void xperft(int depth);

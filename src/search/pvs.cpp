@@ -75,8 +75,8 @@ inline bool scoreWithoutSearch(int alpha, int ply, int& score) {
 // node narrows the window, or decides the node (true, with its score).
 inline bool probeTable(int& alpha, int& beta, int depth, int ply, bool& nullAllowed, Move& hashMove,
                        int& score) {
-    const TTEntry* e = ttFind();
-    if (e == nullptr) return false;
+    const std::optional<TTEntry> e = ttFind();
+    if (!e) return false;
     const int bound = boundOf(*e);
     const int stored = scoreFromTt(e->score, ply);
     if (bound == BOUND_UPPER && stored < beta && e->depth >= depth - NULL_MOVE_TT_DEPTH_SLACK)

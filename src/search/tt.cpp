@@ -1,27 +1,47 @@
 #include "search/tt.h"
 
+#include <atomic>
+
 #include "board/position.h"
 #include "board/settings.h"
 #include "eval/table_block.h"
 #include "search/search_state.h"
 
-static_assert(sizeof(TTEntry) == 16, "a bucket of four entries must fill one 64-byte line");
+static_assert(sizeof(TTSlot) == 16, "a bucket of four entries must fill one 64-byte line");
+static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
 
-TTEntry* ttTable = nullptr;
+TTSlot* ttTable = nullptr;
 int ttGeneration = 1;
 
 namespace {
 
-inline TTEntry* bucketOf(u64 key) {
+inline TTSlot* bucketOf(u64 key) {
     return ttTable + static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask));
 }
+
+inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
+inline void storeWord(u64& word, u64 value) { std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed); }
+
+constexpr u64 packData(int depth, int flags, int score, Move move) {
+    return static_cast<u64>(static_cast<u8>(depth)) | static_cast<u64>(static_cast<u8>(flags)) << 8 |
+           static_cast<u64>(static_cast<u16>(score)) << 16 | static_cast<u64>(move) << 32;
+}
+
+constexpr TTEntry unpack(u64 data, u64 key) {
+    return TTEntry{static_cast<u8>(data), static_cast<u8>(data >> 8), static_cast<i16>(static_cast<u16>(data >> 16)),
+                   static_cast<Move>(data >> 32), key};
+}
+
+constexpr int depthOf(u64 data) { return static_cast<int>(data & 0xff); }
+constexpr int generationOf(u64 data) { return static_cast<int>(data >> 12 & 15); }
+constexpr Move moveOf(u64 data) { return static_cast<Move>(data >> 32); }
 
 }  // namespace
 
 bool ttAllocate(int megabytes) {
     const TableBlock got = resizeTableBlock(ttTable, settings.hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
-    ttTable = static_cast<TTEntry*>(got.block);
+    ttTable = static_cast<TTSlot*>(got.block);
     if (ttTable == nullptr) {
         settings.hashBytes = 0;
         settings.hashEntryMask = 0;
@@ -41,53 +61,63 @@ void ttFree() {
 
 void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(settings.hashBytes)); }
 
+// The four entries of the bucket are read once, whole; the chosen one is written
+// as its two words.
 void ttStore(int depth, int score, int bound, Move move) {
     if (ttTable == nullptr) return;
     const u64 key = pos.hashKey;
-    TTEntry* bucket = bucketOf(key);
-    TTEntry* target = nullptr;
-    TTEntry* stale = nullptr;
+    TTSlot* bucket = bucketOf(key);
+    u64 data[4];
+    int target = -1;
+    int stale = -1;
     int staleDepth = 256;
     for (int i = 0; i < 4; ++i) {
-        TTEntry* e = bucket + i;
-        if (e->key == key) {
-            target = e;
+        data[i] = loadWord(bucket[i].data);
+        if ((loadWord(bucket[i].check) ^ data[i]) == key) {
+            target = i;
             break;
         }
-        if ((e->flags >> 4) != ttGeneration && e->depth < staleDepth) {
-            stale = e;
-            staleDepth = e->depth;
+        if (generationOf(data[i]) != ttGeneration && depthOf(data[i]) < staleDepth) {
+            stale = i;
+            staleDepth = depthOf(data[i]);
         }
     }
-    if (target == nullptr) {
-        if (stale != nullptr) {
+    if (target < 0) {
+        if (stale >= 0) {
             target = stale;
         } else {
-            target = bucket;
+            target = 0;
             for (int i = 1; i < 4; ++i)
-                if (bucket[i].depth < target->depth) target = bucket + i;
+                if (depthOf(data[i]) < depthOf(data[target])) target = i;
         }
     }
-    target->depth = static_cast<u8>(depth);
-    target->flags = static_cast<u8>(ttGeneration * 16 + bound);
-    target->score = static_cast<i16>(score);
-    if (move != 0) target->move = move;
-    target->key = key;
+    const Move kept = move != 0 ? move : moveOf(data[target]);
+    const u64 word = packData(depth, ttGeneration * 16 + bound, score, kept);
+    storeWord(bucket[target].data, word);
+    storeWord(bucket[target].check, key ^ word);
     ++ss.ttStores;
 }
 
-const TTEntry* ttFind() {
-    if (ttTable == nullptr) return nullptr;
+std::optional<TTEntry> ttFind() {
+    if (ttTable == nullptr) return std::nullopt;
     const u64 key = pos.hashKey;
-    const TTEntry* bucket = bucketOf(key);
-    for (int i = 0; i < 4; ++i)
-        if (bucket[i].key == key) return bucket + i;
-    return nullptr;
+    TTSlot* bucket = bucketOf(key);
+    for (int i = 0; i < 4; ++i) {
+        const u64 data = loadWord(bucket[i].data);
+        if ((loadWord(bucket[i].check) ^ data) == key) return unpack(data, key);
+    }
+    return std::nullopt;
+}
+
+TTEntry ttEntryAt(i64 index) {
+    TTSlot& slot = ttTable[index];
+    const u64 data = loadWord(slot.data);
+    return unpack(data, loadWord(slot.check) ^ data);
 }
 
 Move ttBestMove() {
-    const TTEntry* e = ttFind();
-    return e != nullptr ? e->move : 0;
+    const std::optional<TTEntry> e = ttFind();
+    return e ? e->move : 0;
 }
 
 void ttNewSearch() {
@@ -101,7 +131,7 @@ int ttHashfullPermill() {
     const i64 sample = entries < HASHFULL_SAMPLE ? entries : HASHFULL_SAMPLE;
     i64 used = 0;
     for (i64 i = 0; i < sample; ++i)
-        if ((ttTable[i].flags >> 4) == ttGeneration) ++used;
+        if (generationOf(loadWord(ttTable[i].data)) == ttGeneration) ++used;
     return static_cast<int>(used * 1000 / sample);
 }
 

@@ -1,5 +1,7 @@
 // The transposition table: 64-byte buckets of four 16-byte entries.
 #pragma once
+#include <optional>
+
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/types.h"
@@ -24,6 +26,7 @@ constexpr int scoreFromTt(int score, int ply) {
     return score;
 }
 
+// What an entry holds, as the table's users read it.
 struct TTEntry {
     u8 depth;
     u8 flags;  // generation << 4 | bound
@@ -32,10 +35,20 @@ struct TTEntry {
     u64 key;
 };
 
+// How an entry sits in the table: two words, the entry's data (depth, flags,
+// score and move packed into one) and its key xor-ed with that data. Threads
+// read and write the words one at a time, each whole (relaxed atomics); a reader
+// that meets a half-written entry finds that the key it rebuilds is not its
+// position's, so a torn entry is never taken for another position's result.
+struct TTSlot {
+    u64 data;
+    u64 check;  // key ^ data
+};
+
 constexpr int TT_MIN_MB = 8;
 constexpr int TT_MAX_MB = 1024;
 
-extern TTEntry* ttTable;
+extern TTSlot* ttTable;
 extern int ttGeneration;
 
 // Clamps to 8..1024 MB and rounds down to a power of two. When the size can't be
@@ -47,7 +60,10 @@ bool ttAllocate(int megabytes);
 void ttFree();
 void ttClear();
 void ttStore(int depth, int score, int bound, Move move);
-const TTEntry* ttFind();
+// The entry of the current position, read whole, or none.
+std::optional<TTEntry> ttFind();
+// The entry in slot `index` of the table as it reads now (tests and statistics).
+TTEntry ttEntryAt(i64 index);
 Move ttBestMove();
 void ttNewSearch();
 // How full the table is, per thousand: the entries written by the current search

@@ -32,10 +32,10 @@ TEST_F(PawnHash, SizesAreClampedAndRoundedDown) {
         ASSERT_NE(pawnTable, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pawnTable) % 64, 0u);
         // Every entry is reachable through the mask, and the table starts cleared.
-        const PawnHashEntry& last = pawnTable[settings.pawnHashMask];
+        const PawnHashRead last = pawnHashRead(pawnTable[settings.pawnHashMask]);
         EXPECT_EQ(last.key, 0u);
-        EXPECT_EQ(last.whiteScore, 0);
-        EXPECT_EQ(pawnTable[0].key, 0u);
+        EXPECT_EQ(last.scores.white, 0);
+        EXPECT_EQ(pawnHashRead(pawnTable[0]).key, 0u);
     }
     EXPECT_EQ(sizeof(PawnHashEntry), 16u);
 }
@@ -48,19 +48,24 @@ TEST_F(PawnHash, HitReturnsWhatTheMissComputed) {
     EXPECT_EQ(miss.white, computed.white);
     EXPECT_EQ(miss.black, computed.black);
     PawnHashEntry& e = pawnTable[pos.pawnKey & static_cast<u64>(settings.pawnHashMask)];
-    EXPECT_EQ(e.key, pos.pawnKey);
-    EXPECT_EQ(e.whiteScore, computed.white);
-    EXPECT_EQ(e.blackScore, computed.black);
+    EXPECT_EQ(pawnHashRead(e).key, pos.pawnKey);
+    EXPECT_EQ(pawnHashRead(e).scores.white, computed.white);
+    EXPECT_EQ(pawnHashRead(e).scores.black, computed.black);
     const PawnScores hit = pawnStructureScores();
     EXPECT_EQ(hit.white, computed.white);
     EXPECT_EQ(hit.black, computed.black);
     // The hit really reads the entry.
-    e.whiteScore = 1234;
+    pawnHashWrite(e, pos.pawnKey, {1234, computed.black});
     EXPECT_EQ(pawnStructureScores().white, 1234);
     // Another pawn structure in the same entry is a miss and overwrites it.
-    e.key ^= 1;
+    pawnHashWrite(e, pos.pawnKey ^ 1, {1234, computed.black});
     EXPECT_EQ(pawnStructureScores().white, computed.white);
-    EXPECT_EQ(e.key, pos.pawnKey);
+    EXPECT_EQ(pawnHashRead(e).key, pos.pawnKey);
+    // A half-written entry (the scores of one write, the key word of another)
+    // reads as no entry of this structure.
+    e.scores ^= 1;
+    EXPECT_NE(pawnHashRead(e).key, pos.pawnKey);
+    EXPECT_EQ(pawnStructureScores().white, computed.white);
 }
 
 TEST_F(PawnHash, PawnlessPositionHitsTheClearedEntryZero) {
@@ -70,7 +75,7 @@ TEST_F(PawnHash, PawnlessPositionHitsTheClearedEntryZero) {
     const PawnScores s = pawnStructureScores();
     EXPECT_EQ(s.white, 0);
     EXPECT_EQ(s.black, 0);
-    pawnTable[0].blackScore = 77;  // a hit of entry 0, not a computation
+    pawnHashWrite(pawnTable[0], 0, {0, 77});  // a hit of entry 0, not a computation
     EXPECT_EQ(pawnStructureScores().black, 77);
     pawnHashClear();
 }
@@ -122,7 +127,7 @@ void fallBackToSmallerTable() {
     failures += check(pawnHashAllocate(128), "128 MB falls back and succeeds");
     failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
     failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
-    failures += check(pawnTable != nullptr && pawnTable[settings.pawnHashMask].key == 0, "table usable");
+    failures += check(pawnTable != nullptr && pawnHashRead(pawnTable[settings.pawnHashMask]).key == 0, "table usable");
     std::_Exit(failures);
 }
 
@@ -132,10 +137,10 @@ void fallBackToSmallerTable() {
 void keepSizeOfOldTable() {
     int failures = check(pawnHashAllocate(16), "16 MB before the cap");
     PawnHashEntry* old = pawnTable;
-    old[7].key = 42;
+    pawnHashWrite(old[7], 42, {1, 2});
     capAddressSpace(12 * MB);
     failures += check(!pawnHashAllocate(128), "128 MB refused");
-    failures += check(pawnTable == old && old[7].key == 42, "old table and contents kept");
+    failures += check(pawnTable == old && pawnHashRead(old[7]).key == 42, "old table and contents kept");
     failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
     failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
     std::_Exit(failures);
@@ -145,12 +150,12 @@ void keepSizeOfOldTable() {
 void keepOldTable() {
     int failures = check(pawnHashAllocate(8), "8 MB before the cap");
     PawnHashEntry* old = pawnTable;
-    old[5].key = 99;
+    pawnHashWrite(old[5], 99, {3, 4});
     capAddressSpace(4 * MB);
     failures += check(!pawnHashAllocate(64), "64 MB refused");
     failures += check(!pawnHashAllocate(8), "8 MB refused");
     failures += check(pawnTable == old, "same table");
-    failures += check(old[5].key == 99, "contents kept");
+    failures += check(pawnHashRead(old[5]).key == 99, "contents kept");
     failures += check(settings.pawnHashBytes == 8 * MB && settings.pawnHashMask == 8 * MB / 16 - 1,
                       "sizes describe the old table");
     failures += check(setPosition("4k3/8/8/8/4P3/8/4P3/4K3 w - - 0 1"), "position set");

@@ -532,18 +532,23 @@ TEST_F(UciTest, ClearHashEmptiesTheTablesAndKillers) {
     runLine("go depth 5\n");
     const i64 entries = settings.hashEntryMask + 4;
     const i64 pawnEntries = settings.pawnHashMask + 1;
-    auto used = [](auto* table, i64 n) {
+    auto used = [&] {
         i64 k = 0;
-        for (i64 i = 0; i < n; ++i) k += table[i].key != 0;
+        for (i64 i = 0; i < entries; ++i) k += ttEntryAt(i).key != 0;
         return k;
     };
-    EXPECT_GT(used(ttTable, entries), 100) << "the search filled some of the table";
-    EXPECT_GT(used(pawnTable, pawnEntries), 10) << "and of the pawn table";
+    auto pawnUsed = [&] {
+        i64 k = 0;
+        for (i64 i = 0; i < pawnEntries; ++i) k += pawnHashRead(pawnTable[i]).key != 0;
+        return k;
+    };
+    EXPECT_GT(used(), 100) << "the search filled some of the table";
+    EXPECT_GT(pawnUsed(), 10) << "and of the pawn table";
     ss.killer1[3] = 77;
     ss.killer2[5] = 78;
     runLine("setoption name Clear Hash\n");
-    EXPECT_EQ(used(ttTable, entries), 0);
-    EXPECT_EQ(used(pawnTable, pawnEntries), 0);
+    EXPECT_EQ(used(), 0);
+    EXPECT_EQ(pawnUsed(), 0);
     EXPECT_EQ(ss.killer1[3], 0u);
     EXPECT_EQ(ss.killer2[5], 0u);
 }

@@ -128,8 +128,8 @@ TEST_F(Mate, MateFromTheTableCountsFromTheNodeThatReadsIt) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     pos.ply = 3;
     EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 9996);
-    const TTEntry* e = ttFind();
-    ASSERT_NE(e, nullptr);
+    const std::optional<TTEntry> e = ttFind();
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->depth, 8);
     EXPECT_EQ(e->flags & 15, BOUND_EXACT);
     // Read back at ply 1 the same entry is a mate at ply 2, at the root one at ply 1.

@@ -58,7 +58,7 @@ TEST_F(Pvs, CheckmateAndStalemateScores) {
     pos.ply = 2;
     EXPECT_EQ(searchNode(-30000, 30000, 8, true, false), 0);
     EXPECT_EQ(ss.ttStores, 0u);
-    EXPECT_EQ(ttFind(), nullptr) << "a stalemate stores nothing";
+    EXPECT_FALSE(ttFind()) << "a stalemate stores nothing";
     pos.ply = 0;
 }
 

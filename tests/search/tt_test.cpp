@@ -18,7 +18,8 @@ protected:
         pos.hashKey = key(i);
         ttStore(depth, score, bound, move);
     }
-    static const TTEntry* bucket() { return ttTable + (key(0) & static_cast<u64>(settings.hashEntryMask)); }
+    // Entry i of the bucket of the keys, as it reads now.
+    static TTEntry bucket(int i) { return ttEntryAt(static_cast<i64>(key(0) & static_cast<u64>(settings.hashEntryMask)) + i); }
 };
 
 TEST_F(Tt, SizesAndMasks) {
@@ -41,7 +42,7 @@ TEST_F(Tt, SizesAndMasks) {
         // The last entry is reachable and usable.
         pos.hashKey = ~0ULL;
         ttStore(8, 1, BOUND_EXACT, 0x1234);
-        EXPECT_EQ(ttFind() - ttTable, c.mask) << "first entry of the last bucket";
+        EXPECT_EQ(ttEntryAt(c.mask).key, ~0ULL) << "first entry of the last bucket";
         EXPECT_EQ(ttBestMove(), 0x1234u);
     }
 }
@@ -51,15 +52,15 @@ TEST_F(Tt, AllocationClearsTheTable) {
     ttNewSearch();
     ASSERT_TRUE(ttAllocate(8));
     pos.hashKey = key(0);
-    EXPECT_EQ(ttFind(), nullptr);
+    EXPECT_FALSE(ttFind());
     EXPECT_EQ(ttGeneration, 1);
 }
 
 TEST_F(Tt, StoreAndFindRoundTrip) {
     storeAt(0, 12, -345, BOUND_LOWER, 0x3414);
     pos.hashKey = key(0);
-    const TTEntry* e = ttFind();
-    ASSERT_NE(e, nullptr);
+    const std::optional<TTEntry> e = ttFind();
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->depth, 12);
     EXPECT_EQ(e->flags & 15, BOUND_LOWER);
     EXPECT_EQ(e->flags >> 4, ttGeneration);
@@ -67,7 +68,7 @@ TEST_F(Tt, StoreAndFindRoundTrip) {
     EXPECT_EQ(e->move, 0x3414u);
     EXPECT_EQ(ss.ttStores, 1u);
     pos.hashKey = key(1);
-    EXPECT_EQ(ttFind(), nullptr);
+    EXPECT_FALSE(ttFind());
     EXPECT_EQ(ttBestMove(), 0u);
 }
 
@@ -75,11 +76,10 @@ TEST_F(Tt, CurrentEntriesGiveWayToTheShallowestFirstOfEquals) {
     const int depths[4] = {12, 8, 8, 20};
     for (int i = 0; i < 4; ++i) storeAt(i, depths[i], 0, BOUND_EXACT, 100 + i);
     storeAt(4, 16, 0, BOUND_EXACT, 200);
-    const TTEntry* b = bucket();
-    EXPECT_EQ(b[1].key, key(4));
-    EXPECT_EQ(b[0].key, key(0));
-    EXPECT_EQ(b[2].key, key(2));
-    EXPECT_EQ(b[3].key, key(3));
+    EXPECT_EQ(bucket(1).key, key(4));
+    EXPECT_EQ(bucket(0).key, key(0));
+    EXPECT_EQ(bucket(2).key, key(2));
+    EXPECT_EQ(bucket(3).key, key(3));
 }
 
 TEST_F(Tt, StaleEntryIsReplacedEvenWhenDeeper) {
@@ -93,8 +93,8 @@ TEST_F(Tt, StaleEntryIsReplacedEvenWhenDeeper) {
     storeAt(2, 4, 0, BOUND_EXACT, 3);
     storeAt(3, 4, 0, BOUND_EXACT, 4);
     storeAt(4, 8, 0, BOUND_EXACT, 5);
-    EXPECT_EQ(bucket()[1].key, key(4));
-    EXPECT_EQ(bucket()[1].depth, 8);
+    EXPECT_EQ(bucket(1).key, key(4));
+    EXPECT_EQ(bucket(1).depth, 8);
 }
 
 TEST_F(Tt, ShallowestStaleEntryAmongSeveral) {
@@ -103,15 +103,15 @@ TEST_F(Tt, ShallowestStaleEntryAmongSeveral) {
     ttNewSearch();
     storeAt(2, 24, 0, BOUND_EXACT, 1);  // entry 2 current again, and deep
     storeAt(4, 8, 0, BOUND_EXACT, 1);
-    EXPECT_EQ(bucket()[3].key, key(4));
+    EXPECT_EQ(bucket(3).key, key(4));
 }
 
 TEST_F(Tt, SamePositionAlwaysOverwritesAndKeepsTheMoveOnZero) {
     storeAt(0, 40, 50, BOUND_LOWER, 0x2211);
     storeAt(0, 4, -7, BOUND_UPPER, 0);
     pos.hashKey = key(0);
-    const TTEntry* e = ttFind();
-    ASSERT_NE(e, nullptr);
+    const std::optional<TTEntry> e = ttFind();
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->depth, 4);
     EXPECT_EQ(e->score, -7);
     EXPECT_EQ(e->flags & 15, BOUND_UPPER);
@@ -120,7 +120,7 @@ TEST_F(Tt, SamePositionAlwaysOverwritesAndKeepsTheMoveOnZero) {
     for (int i = 1; i < 4; ++i) storeAt(i, 60, 0, BOUND_EXACT, 9);
     storeAt(5, 8, 0, BOUND_UPPER, 0);
     pos.hashKey = key(5);
-    ASSERT_NE(ttFind(), nullptr);
+    ASSERT_TRUE(ttFind());
     EXPECT_EQ(ttBestMove(), 0x2211u);
 }
 
@@ -135,11 +135,11 @@ TEST_F(Tt, GenerationWrapsAfterFifteenSearches) {
     for (int i = 0; i < 4; ++i) storeAt(i, depths[i], 0, BOUND_EXACT, 1);
     for (int i = 0; i < 15; ++i) ttNewSearch();
     storeAt(4, 8, 0, BOUND_EXACT, 1);
-    EXPECT_EQ(bucket()[1].key, key(4)) << "shallowest of four current entries";
+    EXPECT_EQ(bucket(1).key, key(4)) << "shallowest of four current entries";
     ttNewSearch();
     for (int i = 0; i < 3; ++i) storeAt(i == 1 ? 4 : i, 60, 0, BOUND_EXACT, 1);
     storeAt(5, 8, 0, BOUND_EXACT, 1);
-    EXPECT_EQ(bucket()[3].key, key(5)) << "the one stale entry";
+    EXPECT_EQ(bucket(3).key, key(5)) << "the one stale entry";
 }
 
 TEST_F(Tt, NewSearchResetsTheStoreCount) {
@@ -253,7 +253,7 @@ TEST_F(Tt, AllocationThatCannotBeHadKeepsTheOldTable) {
             *block = chain;
             chain = block;
         }
-        TTEntry* old = ttTable;
+        TTSlot* old = ttTable;
         if (ttAllocate(64)) return false;
         if (ttTable != old) return false;
         if (settings.hashBytes != (8LL << 20)) return false;
@@ -272,7 +272,7 @@ TEST_F(Tt, RefusedSizeNeverLeavesLessThanBefore) {
     // Room for 24 MB beside the 32 MB table: 16 MB would fit beside it, but
     // without it no more than 32 MB: the table stays as it was.
     int rc = inLimitedChild(24L << 20, [] {
-        TTEntry* old = ttTable;
+        TTSlot* old = ttTable;
         if (ttAllocate(1024)) return false;
         if (ttTable != old || settings.hashBytes != (32LL << 20)) return false;
         if (settings.hashEntryMask != ((32LL << 20) / 64 - 1) * 4) return false;
@@ -296,7 +296,7 @@ TEST_F(Tt, NoTableMeansNoEntries) {
     EXPECT_EQ(ttTable, nullptr);
     pos.hashKey = 1;
     ttStore(8, 0, BOUND_EXACT, 1);
-    EXPECT_EQ(ttFind(), nullptr);
+    EXPECT_FALSE(ttFind());
     EXPECT_EQ(ttBestMove(), 0u);
     ttFree();  // releasing twice is harmless
     ASSERT_TRUE(ttAllocate(8));
