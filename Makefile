@@ -60,6 +60,10 @@ CMAKE_i386-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386-pgo -DQU
   -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 $(call CMAKE_OPTIMISE,i386) -DQUOLM_PGO=generate
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
   -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
+# ThreadSanitizer: the engine and the unit tests, for the threaded tests alone
+# (tools/tsan_check.sh); the engine's own tests run in the other flavours.
+CMAKE_tsan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=tsan \
+  -DQUOLM_SANITIZE_THREAD=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
 
 # Sub-builds get their own job count; the parent make's flags must not leak into them.
@@ -83,7 +87,7 @@ BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
 DEPS := deps-engine deps-run deps-test deps-build deps-bench deps-format deps-fuzz
 
 .PHONY: all run test build bench format format-check clean \
-  release release-engine release-profile i386 asan bench-build fuzz fuzz-build $(DEPS)
+  release release-engine release-profile i386 asan tsan bench-build fuzz fuzz-build $(DEPS)
 
 all: build
 
@@ -118,6 +122,9 @@ endif
 
 asan: deps-test
 	$(call cmake_build,asan)
+
+tsan: deps-test
+	$(call cmake_build,tsan)
 
 build: release i386
 
@@ -206,12 +213,13 @@ run: release-engine $(RUN_BOOK)
 # Steps of make test beside the CTest suites: shell commands, each passing when it
 # exits 0. Add one by appending a quoted command.
 TEST_STEPS = "tools/parity.sh build/release/quolm build/i386/quolm" \
+  "tools/tsan_check.sh build/tsan" \
   "FUZZ_FRESH=1 tools/fuzz.sh $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)"
 
 # Builds everything first, then runs every flavour's tests and every step even when
 # an earlier one failed, and fails at the end if any did.
 test: deps-test
-	@$(MAKE) --no-print-directory release i386 asan fuzz-build
+	@$(MAKE) --no-print-directory release i386 asan tsan fuzz-build
 	@tools/run_tests.sh $(JOBS) $(TRANSCRIPT_TIMEOUT) build/release build/i386 build/asan \
 	  -- $(TEST_STEPS)
 

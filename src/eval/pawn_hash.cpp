@@ -14,11 +14,13 @@ static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be r
 PawnHashRead pawnHashRead(PawnHashEntry& e) {
     const u64 scores = std::atomic_ref<u64>(e.scores).load(std::memory_order_relaxed);
     const u64 key = std::atomic_ref<u64>(e.check).load(std::memory_order_relaxed) ^ scores;
-    return {{static_cast<i32>(static_cast<u32>(scores)), static_cast<i32>(static_cast<u32>(scores >> 32))}, key};
+    return {{static_cast<i32>(static_cast<u32>(scores)), static_cast<i32>(static_cast<u32>(scores >> 32))},
+            key};
 }
 
 void pawnHashWrite(PawnHashEntry& e, u64 key, PawnScores scores) {
-    const u64 word = static_cast<u64>(static_cast<u32>(scores.white)) | static_cast<u64>(static_cast<u32>(scores.black)) << 32;
+    const u64 word = static_cast<u64>(static_cast<u32>(scores.white)) |
+                     static_cast<u64>(static_cast<u32>(scores.black)) << 32;
     std::atomic_ref<u64>(e.scores).store(word, std::memory_order_relaxed);
     std::atomic_ref<u64>(e.check).store(key ^ word, std::memory_order_relaxed);
 }

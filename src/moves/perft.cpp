@@ -23,8 +23,8 @@
 #include "moves/perft_leaf.h"
 
 PerftHashEntry* perftHash = nullptr;
-int pawnHits = 0;
-int pawnCollisions = 0;
+thread_local int pawnHits = 0;
+thread_local int pawnCollisions = 0;
 bool perftHashRefuseAlloc = false;
 bool perftLeavesByMake = false;
 
@@ -51,7 +51,9 @@ void releaseLargeBlock(void* block) { std::free(block); }
 static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
 
 inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
-inline void storeWord(u64& word, u64 value) { std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed); }
+inline void storeWord(u64& word, u64 value) {
+    std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed);
+}
 
 PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(PERFT_HASH_ENTRIES); }
 

@@ -1,3 +1,3 @@
 #include "search/search_state.h"
 
-SearchState ss;
+thread_local SearchState ss;

@@ -22,4 +22,5 @@ struct SearchState {
     i32 selDepth;
 };
 
-extern SearchState ss;
+// The search state of the thread: each searching thread has its own.
+extern thread_local SearchState ss;

@@ -20,7 +20,9 @@ inline TTSlot* bucketOf(u64 key) {
 }
 
 inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
-inline void storeWord(u64& word, u64 value) { std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed); }
+inline void storeWord(u64& word, u64 value) {
+    std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed);
+}
 
 constexpr u64 packData(int depth, int flags, int score, Move move) {
     return static_cast<u64>(static_cast<u8>(depth)) | static_cast<u64>(static_cast<u8>(flags)) << 8 |
@@ -28,8 +30,8 @@ constexpr u64 packData(int depth, int flags, int score, Move move) {
 }
 
 constexpr TTEntry unpack(u64 data, u64 key) {
-    return TTEntry{static_cast<u8>(data), static_cast<u8>(data >> 8), static_cast<i16>(static_cast<u16>(data >> 16)),
-                   static_cast<Move>(data >> 32), key};
+    return TTEntry{static_cast<u8>(data), static_cast<u8>(data >> 8),
+                   static_cast<i16>(static_cast<u16>(data >> 16)), static_cast<Move>(data >> 32), key};
 }
 
 constexpr int depthOf(u64 data) { return static_cast<int>(data & 0xff); }

@@ -127,7 +127,8 @@ void fallBackToSmallerTable() {
     failures += check(pawnHashAllocate(128), "128 MB falls back and succeeds");
     failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
     failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
-    failures += check(pawnTable != nullptr && pawnHashRead(pawnTable[settings.pawnHashMask]).key == 0, "table usable");
+    failures += check(pawnTable != nullptr && pawnHashRead(pawnTable[settings.pawnHashMask]).key == 0,
+                      "table usable");
     std::_Exit(failures);
 }
 

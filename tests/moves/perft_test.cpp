@@ -334,3 +334,91 @@ TEST_F(Perft, CountLegalMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counted on several threads, every count is the one thread's, and the Position
+// the count started from is left as it was set up.
+TEST_F(Perft, ThreadsCountTheSame) {
+    struct Case {
+        const char* fen;
+        int depth;
+        u64 nodes;
+    };
+    const Case cases[] = {
+        {START_FEN, 5, 4865609},
+        {KIWIPETE, 4, 4085603},
+        {ENDGAME, 5, 674624},
+        {PROMOTIONS, 4, 422333},
+        {TALKCHESS, 4, 2103487},
+        {EP_IN_CHECK_FENS[0], 4, 0},
+        {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", 3, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPosition(c.fen));
+        ASSERT_TRUE(perftHashAlloc());
+        const u64 one = perftHashed(c.depth);
+        perftHashFree();
+        if (c.nodes != 0) {
+            EXPECT_EQ(one, c.nodes) << c.fen;
+        }
+        for (const int threads : {2, 3, 8}) {
+            ASSERT_TRUE(setPosition(c.fen));
+            ASSERT_TRUE(perftHashAlloc());
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(perftHashedThreads(c.depth, threads), one) << c.fen << " threads " << threads;
+            // Counted again, the root's count comes from the table.
+            EXPECT_EQ(perftHashedThreads(c.depth, threads), one) << c.fen << " threads " << threads;
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.fen;
+            perftHashFree();
+            EXPECT_EQ(currentFen(), c.fen);
+            EXPECT_EQ(pos.histCount, 0);
+        }
+    }
+}
+
+TEST_F(Perft, ThreadedPerftAndDividePrintTheSameRows) {
+    const char* fens[] = {START_FEN, KIWIPETE, EP_IN_CHECK_FENS[1],
+                          "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"};
+    for (const char* fen : fens) {
+        ASSERT_TRUE(setPosition(fen));
+        testing::internal::CaptureStdout();
+        perft(4, 1);
+        // (Counting on one thread leaves the piece lists in another order, and
+        // the rows of a divide follow that order: each count starts afresh.)
+        ASSERT_TRUE(setPosition(fen));
+        divide(4, 1);
+        const std::string one = testing::internal::GetCapturedStdout();
+        for (const int threads : {2, 7}) {
+            ASSERT_TRUE(setPosition(fen));
+            testing::internal::CaptureStdout();
+            perft(4, threads);
+            ASSERT_TRUE(setPosition(fen));
+            divide(4, threads);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), one) << fen << " threads " << threads;
+            EXPECT_EQ(perftHash, nullptr);
+        }
+    }
+}
+
+// A half-written entry: the words of two stores mixed. The key it gives back is
+// no position's, so the probe finds nothing.
+TEST_F(Perft, HalfWrittenEntryIsNoEntry) {
+    ASSERT_TRUE(setPosition(START_FEN));
+    ASSERT_TRUE(perftHashAlloc());
+    perftHashStore(3, 8902);
+    PerftHashEntry& e = perftHash[pos.hashKey % PERFT_HASH_ENTRIES];
+    const PerftHashEntry whole = e;
+    EXPECT_EQ(perftHashProbe(3), 8902u);
+    e.count = 9000;  // the count of another store, the rest of this one
+    EXPECT_EQ(perftHashProbe(3), 0u);
+    e = whole;
+    e.depth = 4;
+    EXPECT_EQ(perftHashProbe(4), 0u);
+    EXPECT_EQ(perftHashProbe(3), 0u);
+    e = whole;
+    EXPECT_EQ(perftHashProbe(3), 8902u);
+    perftHashFree();
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "search_setup.h"
 
@@ -19,7 +21,9 @@ protected:
         ttStore(depth, score, bound, move);
     }
     // Entry i of the bucket of the keys, as it reads now.
-    static TTEntry bucket(int i) { return ttEntryAt(static_cast<i64>(key(0) & static_cast<u64>(settings.hashEntryMask)) + i); }
+    static TTEntry bucket(int i) {
+        return ttEntryAt(static_cast<i64>(key(0) & static_cast<u64>(settings.hashEntryMask)) + i);
+    }
 };
 
 TEST_F(Tt, SizesAndMasks) {
@@ -300,6 +304,60 @@ TEST_F(Tt, NoTableMeansNoEntries) {
     EXPECT_EQ(ttBestMove(), 0u);
     ttFree();  // releasing twice is harmless
     ASSERT_TRUE(ttAllocate(8));
+}
+
+// A half-written entry (one word of one store, the other of another) is no
+// entry of either position.
+TEST_F(Tt, HalfWrittenEntryIsNoEntry) {
+    storeAt(0, 12, 50, BOUND_EXACT, 0x1111);
+    TTSlot& slot = ttTable[key(0) & static_cast<u64>(settings.hashEntryMask)];
+    const TTSlot first = slot;
+    pos.hashKey = key(0);
+    ttStore(16, -80, BOUND_LOWER, 0x2222);
+    const TTSlot second = slot;
+    ASSERT_NE(first.data, second.data);
+    slot = {first.data, second.check};
+    EXPECT_FALSE(ttFind());
+    slot = {second.data, first.check};
+    EXPECT_FALSE(ttFind());
+    slot = second;
+    ASSERT_TRUE(ttFind());
+    EXPECT_EQ(ttFind()->move, 0x2222u);
+}
+
+// Threads storing and probing the same buckets at once: every entry found holds
+// what a store for its own key wrote (the move and score are made from the key).
+TEST_F(Tt, EntriesStaySoundUnderThreads) {
+    constexpr int THREADS = 4;
+    constexpr int ROUNDS = 20000;
+    auto moveOf = [](u64 k) { return static_cast<Move>(k >> 40) | 0x100u; };
+    auto scoreOf = [](u64 k) { return static_cast<int>(k >> 40 & 0x3ff) - 512; };
+    std::vector<int> wrong(THREADS, 0);
+    std::vector<int> found(THREADS, 0);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < THREADS; ++t) {
+        pool.emplace_back([&, t] {
+            for (int r = 0; r < ROUNDS; ++r) {
+                // Twelve keys in one bucket: the threads keep replacing each other's.
+                pos.hashKey = key((r * 7 + t * 5) % 12);
+                if ((r + t) % 3 == 0) {
+                    ttStore(4 + r % 40, scoreOf(pos.hashKey), BOUND_EXACT, moveOf(pos.hashKey));
+                } else if (const std::optional<TTEntry> e = ttFind()) {
+                    ++found[t];
+                    if (e->key != pos.hashKey || e->move != moveOf(pos.hashKey) ||
+                        e->score != scoreOf(pos.hashKey) || (e->flags & 15) != BOUND_EXACT)
+                        ++wrong[t];
+                }
+            }
+        });
+    }
+    for (std::thread& t : pool) t.join();
+    int allFound = 0;
+    for (int t = 0; t < THREADS; ++t) {
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+        allFound += found[t];
+    }
+    EXPECT_GT(allFound, 0) << "the threads found each other's entries";
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#!/bin/sh
+# The threaded work under ThreadSanitizer: the unit tests whose names speak of
+# threads, and the engine counting perft and searching on several threads (the
+# transcripts tests/e2e/*threads*.in, compared with their .out). Fails on any
+# report of a data race, and on any other failure.
+#
+#   tools/tsan_check.sh BUILD_DIR     (a build with QUOLM_SANITIZE_THREAD=ON)
+set -u
+dir=${1:?usage: tools/tsan_check.sh BUILD_DIR}
+root=$(dirname "$0")/..
+export TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}"
+status=0
+
+"$dir/quolm_tests" --gtest_filter='*Thread*' --gtest_brief=1 || status=1
+
+for input in "$root"/tests/e2e/*threads*.in; do
+    [ -f "$input" ] || continue
+    expected=${input%.in}.out
+    if ! "$dir/quolm" <"$input" | cmp -s - "$expected"; then
+        echo "tsan_check: $(basename "$input") differs from its transcript (or a race was reported)"
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] && echo "tsan_check: no data race"
+exit $status
