@@ -1,53 +1,117 @@
 #!/bin/sh
-# Checks that every include of the engine's sources points down the layers
+# Checks that the engine's layers depend only downwards
 #   board -> moves -> eval -> search -> frontend
-# a file may include headers of its own layer and of the layers before it,
-# never of a later one. Prints each upward include and fails when there is one.
+# by what the compiler reads and links, not by the text of the include lines:
 #
-#   tools/check_layers.sh [SOURCE_DIR]    (default: the checkout this script is in)
+# 1. Includes: the preprocessor's own list of every project header a source or
+#    header file reads, directly or through others (c++ -MM), in whatever way the
+#    include is written. Each must lie in the file's layer or a layer before it.
+# 2. Symbols (when a build's object files are given): every symbol an object file
+#    of a layer needs from another object file (nm's undefined symbols) must be
+#    defined in its own layer or a layer before it, so that a record declared low
+#    but defined high does not pass. The one exception is what the search asks
+#    of the front end through search/search_hooks.h (probeBookMove and
+#    quitFromSearch), defined in frontend/search_hooks.cpp.
+#
+# Prints each upward dependency and fails when there is one.
+#
+#   tools/check_layers.sh [SOURCE_DIR [OBJECT_DIR]]
+#
+# SOURCE_DIR defaults to the checkout this script is in; OBJECT_DIR is the
+# directory that holds the engine library's object files as src/<layer>/*.o
+# (CMake: <build>/CMakeFiles/quolm_core.dir). NM names the nm to use (default
+# gcc-nm, which also reads link-time-optimisation objects); CXX the compiler.
 set -u
 root=${1:-$(dirname "$0")/..}
+objects=${2:-}
 layers="board moves eval search frontend"
+hooks="probeBookMove quitFromSearch"
+cxx=${CXX:-c++}
+nm=${NM:-gcc-nm}
 
 if [ ! -d "$root/src" ]; then
     echo "check_layers: no src/ under $root" >&2
     exit 2
 fi
-
-bad=0
-lower=""
 for layer in $layers; do
-    lower="$lower $layer"
-    dir="$root/src/$layer"
-    [ -d "$dir" ] || { echo "check_layers: missing layer $dir" >&2; exit 2; }
-    # Every quoted include of the layer's files names a folder of src/.
-    for file in "$dir"/*.h "$dir"/*.cpp; do
-        [ -f "$file" ] || continue
-        grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | {
-            found=0
-            while IFS= read -r line; do
-            target=$(printf '%s\n' "$line" | sed 's/^[^"]*"\([^"]*\)".*/\1/')
-            folder=${target%%/*}
-                if [ "$folder" = "$target" ]; then
-                    echo "${file#"$root"/}:${line%%:*}: include without its folder: $target"
-                    found=1
-                    continue
-                fi
-                case " $lower " in
-                    *" $folder "*) ;;
-                    *)
-                        echo "${file#"$root"/}:${line%%:*}: $layer includes $target"
-                        found=1
-                        ;;
-                esac
-            done
-            exit $found
-        } || bad=1
-    done
+    [ -d "$root/src/$layer" ] || { echo "check_layers: missing layer $root/src/$layer" >&2; exit 2; }
 done
 
-if [ "$bad" -ne 0 ]; then
-    echo "check_layers: includes must point down: $layers" >&2
+# The rank of a layer (1 = board), 0 for a path outside the layers.
+rank() {
+    i=1
+    for l in $layers; do
+        [ "$1" = "$l" ] && { echo $i; return; }
+        i=$((i + 1))
+    done
+    echo 0
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bad=0
+
+# --- 1. what the preprocessor reads ----------------------------------------
+(cd "$root" && find src -name '*.h' -o -name '*.cpp') | sort >"$work/files"
+[ -s "$work/files" ] || { echo "check_layers: no sources under $root/src" >&2; exit 2; }
+(cd "$root" && xargs -P 4 -n 16 sh -c '
+    for f; do '"$cxx"' -std=c++20 -Isrc -x c++ -MM -MT "$f" "$f" || echo "$f: MM-FAILED"; done' sh \
+    <"$work/files") | sed -e ':a' -e '/\\$/N; s/\\\n//; ta' >"$work/deps"
+if grep -q 'MM-FAILED' "$work/deps"; then
+    echo "check_layers: the compiler could not read every file" >&2
+    exit 2
+fi
+while IFS= read -r line; do
+    file=${line%%:*}
+    layer=$(echo "$file" | cut -d/ -f2)
+    own=$(rank "$layer")
+    for dep in ${line#*:}; do
+        case "$dep" in src/*) ;; *) continue ;; esac
+        [ "$dep" = "$file" ] && continue
+        folder=$(echo "$dep" | cut -d/ -f2)
+        r=$(rank "$folder")
+        if [ "$r" -eq 0 ] || [ "$r" -gt "$own" ]; then
+            echo "$file: $layer reads $dep"
+            bad=1
+        fi
+    done
+done <"$work/deps"
+echo "$bad" >"$work/bad"
+
+# --- 2. what the object files need from each other ---------------------------
+if [ -n "$objects" ]; then
+    found=0
+    for layer in $layers; do
+        for o in "$objects/src/$layer"/*.o; do
+            [ -f "$o" ] || continue
+            found=1
+            # Defined symbols (any kind but U), with the layer that defines them.
+            "$nm" "$o" 2>/dev/null | awk -v r="$(rank "$layer")" 'NF == 3 && $2 != "U" {print $3, r}' >>"$work/defs"
+            "$nm" "$o" 2>/dev/null | awk -v r="$(rank "$layer")" -v f="${o#"$objects"/}" \
+                'NF == 2 && $1 == "U" {print $2, r, f}' >>"$work/needs"
+        done
+    done
+    if [ "$found" -eq 0 ]; then
+        echo "check_layers: no object files under $objects/src" >&2
+        exit 2
+    fi
+    # The lowest layer that defines each symbol (inline functions are defined in many).
+    sort -k1,1 -k2,2n "$work/defs" | awk '!seen[$1]++' >"$work/lowest"
+    touch "$work/needs"
+    awk -v hooks="$hooks" '
+        BEGIN { n = split(hooks, h, " "); for (i = 1; i <= n; ++i) hook[h[i]] = 1 }
+        NR == FNR { def[$1] = $2; next }
+        ($1 in def) && def[$1] > $2 {
+            cmd = "echo " $1 " | c++filt"; cmd | getline name; close(cmd)
+            plain = name; sub(/\(.*/, "", plain)
+            if (plain in hook) next
+            print $3 ": needs " name " from a later layer"; bad = 1
+        }
+        END { exit bad }' "$work/lowest" "$work/needs" || echo 1 >"$work/bad"
+fi
+
+if [ "$(cat "$work/bad")" -ne 0 ]; then
+    echo "check_layers: dependencies must point down: $layers" >&2
     exit 1
 fi
-echo "check_layers: every include points down ($layers)"
+echo "check_layers: every include${objects:+ and every symbol} points down ($layers)"

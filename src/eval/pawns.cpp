@@ -8,70 +8,6 @@
 #include "eval/side_view.h"
 
 namespace {
-// The rank of the rearmost pawn of a non-empty set as side C sees it: the
-// lowest pawn for white, the highest for black.
-template <int C>
-int rearmostRelativeRank(u64 pawns) {
-    return C == WHITE ? lowestBit(pawns) >> 3 : 7 - (highestBit(pawns) >> 3);
-}
-
-// The own pawns on the files beside side C's pawn on s. None: isolated. Only
-// on one side: half isolated, and with pawns only on the right (the board's
-// right, for either colour) also backward when they have all gone ahead. On
-// both sides: backward when all of them have gone ahead, so that none can cover
-// its advance, and worse on a file without enemy pawns, where the enemy's rooks
-// reach it. An edge pawn has one neighbour file and only the backward test.
-template <int C>
-int neighbourFiles(int s) {
-    const u64 own = pos.pawnBits[C];
-    const int f = fileOf(s);
-    const int r = rankOf(s);
-    const int rel = relativeRank(C, r);
-
-    const u64 neighbours = own & NEIGHBOUR_FILES[f];
-    if (neighbours == 0) return -ISOLATED_PENALTY[r];
-
-    if (f == 0 || f == 7) return rearmostRelativeRank<C>(neighbours) > rel ? -BACKWARD_PENALTY[r] : 0;
-
-    const u64 left = own & FILE_MASK[f - 1];
-    const u64 right = own & FILE_MASK[f + 1];
-    if (left == 0)
-        return -HALF_ISOLATED_PENALTY[r] - (rearmostRelativeRank<C>(right) > rel ? BACKWARD_PENALTY[r] : 0);
-    if (right == 0) return -HALF_ISOLATED_PENALTY[r];
-    if (rearmostRelativeRank<C>(left) > rel && rearmostRelativeRank<C>(right) > rel)
-        return -BACKWARD_PENALTY[r] - ((pos.pawnBits[C ^ 1] & FILE_MASK[f]) == 0 ? BACKWARD_ON_OPEN_FILE : 0);
-    return 0;
-}
-}  // namespace
-
-// A pawn's structure: the seventh rank, doubled, protected from behind (an edge
-// pawn without protection is weak), and the pawns on the files beside it. The
-// penalty tables are symmetric in the rank, so both colours read them at the
-// pawn's own rank r.
-template <int C>
-int pawnStructure(int s) {
-    const int f = fileOf(s);
-    const int r = rankOf(s);
-    const int rel = relativeRank(C, r);
-    const int behind = s - forward(C);
-    const u8 ownPawn = pieceCode(C, PAWN);
-    int score = (rel == 6) ? SEVENTH_RANK_PAWN : 0;
-
-    // Every pawn in front of the rearmost one of its file is doubled.
-    if (rearmostRelativeRank<C>(pos.pawnBits[C] & FILE_MASK[f]) < rel) score -= DOUBLED_PENALTY[r];
-
-    if (f == 0) {
-        score -= (cell(behind + 1) == ownPawn) ? EDGE_PAWN_PROTECTED : EDGE_PAWN_UNPROTECTED;
-    } else if (f == 7) {
-        score -= (cell(behind - 1) == ownPawn) ? EDGE_PAWN_PROTECTED : EDGE_PAWN_UNPROTECTED;
-    } else {
-        if (cell(behind + 1) == ownPawn) score += PAWN_PROTECTED;
-        if (cell(behind - 1) == ownPawn) score += PAWN_PROTECTED;
-    }
-    return score + neighbourFiles<C>(s);
-}
-
-namespace {
 constexpr u64 FILE_A = FILE_A_BITS;
 constexpr u64 FILE_H = FILE_A_BITS << 7;
 constexpr u64 RANK_7 = 0xFFULL << 48;
@@ -114,7 +50,7 @@ static_assert(rankTableFits(DOUBLED_PENALTY) && rankTableFits(HALF_ISOLATED_PENA
            (table[3] - table[2]) * std::popcount(squares & RANKS_4_TO_5);
 }
 
-// The sum of pawnStructure over the pawns `own` of one side, on a board seen
+// The structure terms summed over the pawns `own` of one side, on a board seen
 // from that side (its pawns move towards rank 8; black's board is mirrored,
 // which leaves the rank tables as they are, as they are symmetric). The own
 // pawns on the board are the pawn bitboard's, so "an own pawn diagonally
@@ -167,8 +103,7 @@ __attribute__((target_clones("popcnt", "default"))) PawnScores structureSums() {
 }
 }  // namespace
 
-// On the pawn bitboards, both sides at once, as the sums of pawnStructure over
-// the pawn lists.
+// On the pawn bitboards, both sides at once.
 PawnScores computePawnStructure() { return structureSums(); }
 
 // A passed pawn in the endgame: support from an own pawn beside or behind it,
@@ -201,7 +136,5 @@ int passedPawnEndgame(int s) {
     return score;
 }
 
-template int pawnStructure<WHITE>(int);
-template int pawnStructure<BLACK>(int);
 template int passedPawnEndgame<WHITE>(int);
 template int passedPawnEndgame<BLACK>(int);

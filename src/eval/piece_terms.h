@@ -72,13 +72,6 @@ inline int trappedRookTerm(int s, int kingFileBit) {
     return (TRAPPING_KING_FILES[C][s] & kingFileBit) ? -TRAPPED_ROOK : 0;
 }
 
-// All the rook's terms but its square value.
-template <int C>
-inline int rookBonus(int s, int ownKing) {
-    return ROOK_SQUARE_TERMS[C][s] - ROOK_PST[C][s] + rookFileTerm<C>(s) +
-           trappedRookTerm<C>(s, backRankKingFile<C>(ownKing));
-}
-
 // A bishop shut in by a pawn, or one that blocks its own centre pawn. penalty 0
 // means no pattern on that square; blockSquare < 0 means no blocking test.
 struct BishopPattern {

@@ -7,6 +7,7 @@
 
 #include "eval/colour_flip.h"
 #include "eval/eval_setup.h"
+#include "eval/pawn_reference.h"
 
 namespace {
 

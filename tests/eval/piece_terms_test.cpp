@@ -9,6 +9,7 @@
 #include "eval/eval_setup.h"
 #include "eval/king_shield.h"
 #include "eval/mobility.h"
+#include "eval/rook_reference.h"
 
 namespace {
 
