@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/makemove.h"
@@ -465,42 +466,39 @@ TEST_F(UciTest, OptionNamesInAnyCaseAndSpacing) {
 // A value that is no number, or that is missing, keeps what the option held; one
 // out of range is clamped. Either is answered with what the option now holds.
 TEST_F(UciTest, RefusedOptionValuesKeepTheOldValueAndSaySo) {
-    struct Case {
-        const char* line;
-        int multiPv;
-        int elo;
-        const char* said;
+    constexpr i32 EngineSettings::*elo = &EngineSettings::uciElo;
+    constexpr i32 EngineSettings::*lines = &EngineSettings::multiPv;
+    const std::string eloX = "info string UCI_Elo value x is not a number, UCI_Elo stays ";
+    const std::string eloNone = "info string UCI_Elo has no value, UCI_Elo stays 1600\n";
+    // Each row: a line, its answer, and the setting it leaves (on what the rows
+    // before it left).
+    const std::tuple<const char*, std::string, i32 EngineSettings::*, i32> rows[] = {
+        {"setoption name UCI_Elo value x\n", eloX + "1900\n", elo, 1900},
+        {"setoption name UCI_Elo value 1600\n", "", elo, 1600},
+        {"setoption name UCI_Elo value x\n", eloX + "1600\n", elo, 1600},
+        {"setoption name UCI_Elo value\n", eloNone, elo, 1600},
+        {"setoption name UCI_Elo\n", eloNone, elo, 1600},
+        {"setoption name UCI_Elo value 1700.5\n",
+         "info string UCI_Elo value 1700.5 is not a number, UCI_Elo stays 1600\n", elo, 1600},
+        {"setoption name UCI_Elo value +1700\n", "", elo, 1700},
+        {"setoption name MultiPV value 4\n", "", lines, 4},
+        {"setoption name MultiPV value abc\n",
+         "info string MultiPV value abc is not a number, MultiPV stays 4\n", lines, 4},
+        {"setoption name MultiPV value 1e9\n",
+         "info string MultiPV value 1e9 is not a number, MultiPV stays 4\n", lines, 4},
+        {"setoption name MultiPV value 3 4\n",
+         "info string MultiPV value 3 4 is not a number, MultiPV stays 4\n", lines, 4},
+        {"setoption name MultiPV value 1000000000\n",
+         "info string MultiPV value 1000000000 is out of range 1..64, MultiPV set to 64\n", lines, 64},
+        {"setoption name MultiPV value -99999999999999\n",
+         "info string MultiPV value -99999999999999 is out of range 1..64, MultiPV set to 1\n", lines, 1},
+        {"setoption name MultiPV value  \t 2 \n", "", lines, 2},
     };
-    // Each row applies its line to the settings the row before left.
-    const Case cases[] = {
-        {"setoption name UCI_Elo value x\n", 1, 1900,
-         "info string UCI_Elo value x is not a number, UCI_Elo stays 1900\n"},
-        {"setoption name UCI_Elo value 1600\n", 1, 1600, ""},
-        {"setoption name UCI_Elo value x\n", 1, 1600,
-         "info string UCI_Elo value x is not a number, UCI_Elo stays 1600\n"},
-        {"setoption name UCI_Elo value\n", 1, 1600, "info string UCI_Elo has no value, UCI_Elo stays 1600\n"},
-        {"setoption name UCI_Elo\n", 1, 1600, "info string UCI_Elo has no value, UCI_Elo stays 1600\n"},
-        {"setoption name UCI_Elo value 1700.5\n", 1, 1600,
-         "info string UCI_Elo value 1700.5 is not a number, UCI_Elo stays 1600\n"},
-        {"setoption name UCI_Elo value +1700\n", 1, 1700, ""},
-        {"setoption name MultiPV value 4\n", 4, 1700, ""},
-        {"setoption name MultiPV value abc\n", 4, 1700,
-         "info string MultiPV value abc is not a number, MultiPV stays 4\n"},
-        {"setoption name MultiPV value 1e9\n", 4, 1700,
-         "info string MultiPV value 1e9 is not a number, MultiPV stays 4\n"},
-        {"setoption name MultiPV value 3 4\n", 4, 1700,
-         "info string MultiPV value 3 4 is not a number, MultiPV stays 4\n"},
-        {"setoption name MultiPV value 1000000000\n", 64, 1700,
-         "info string MultiPV value 1000000000 is out of range 1..64, MultiPV set to 64\n"},
-        {"setoption name MultiPV value -99999999999999\n", 1, 1700,
-         "info string MultiPV value -99999999999999 is out of range 1..64, MultiPV set to 1\n"},
-        {"setoption name MultiPV value  \t 2 \n", 2, 1700, ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(runLine(c.line), c.said) << c.line;
-        EXPECT_EQ(settings.multiPv, c.multiPv) << c.line;
-        EXPECT_EQ(settings.uciElo, c.elo) << c.line;
+    for (const auto& [line, said, field, value] : rows) {
+        EXPECT_EQ(runLine(line), said) << line;
+        EXPECT_EQ(settings.*field, value) << line;
     }
+    EXPECT_EQ(settings.uciElo, 1700);
     // A check option keeps its value the same way; a button needs no value.
     EXPECT_EQ(runLine("setoption name Ponder value yes\n"),
               "info string Ponder value yes is not true or false, Ponder stays false\n");

@@ -98,18 +98,18 @@ TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
 TEST_F(Clock, PonderhitOutsideAPonderSearchChangesNothing) {
     settings.uciMode = 1;
     settings.noTimeLimit = 1;
+    settings.waitForStop = 1;
+    // With the timer reset on, a ponderhit taken would restart the clock and the nodes.
     settings.resetTimerOnPonderhit = 1;
-    settings.timeBudgetMs = 1000;
-    const i32 start = nowMs() - 5000;
-    settings.searchStartMs = start;
+    settings.searchStartMs = nowMs() - 5000;
+    const i32 start = settings.searchStartMs;
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
     EXPECT_EQ(settings.noTimeLimit, 1);
-    EXPECT_EQ(ss.nodes, 8192u);
     EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_EQ(ss.nodes, 8192u);
     EXPECT_FALSE(ss.stop);
-    settings.waitForStop = 1;
     sendInput("ponderhit\nisready\nponderhit\nstop\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_TRUE(ss.stop) << "only the stop ended the wait";
