@@ -7,6 +7,11 @@ fault occurred.
 Example:
   tools/match.py --engine1 build/release/quolm --engine2 /usr/games/stockfish \\
       --engine2-option "Skill Level=0" --games 10 --tc 10+0.1 --ponder --pgn games.pgn
+
+Chess960 games (UCI_Chess960 set on both engines and the referee, castling
+written as the king taking its own rook), from random start positions or
+from the FENs of --openings:
+  tools/match.py --variant chess960 --engine1 ... --engine2 ... --games 20
 """
 
 import argparse
@@ -23,7 +28,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from matchlib import pgn  # noqa: E402
+from matchlib import chess960, pgn  # noqa: E402
 from matchlib.elo import elo_difference  # noqa: E402
 from matchlib.arbiter import Arbiter, Fault, TimeControl  # noqa: E402
 from matchlib.engine import EngineSpec, LineLog  # noqa: E402
@@ -52,6 +57,13 @@ def parse_args(argv):
     p.add_argument("--openings", metavar="FILE", help="FEN/EPD lines or coordinate move lines")
     p.add_argument("--random-plies", type=int, default=0, metavar="N",
                    help="random legal plies after the opening; each start is played with both colours")
+    p.add_argument("--variant", choices=("standard", "chess960"), default="standard",
+                   help="chess960: start positions drawn from the 960 (or taken from --openings), "
+                        "UCI_Chess960 set on both engines and the referee")
+    p.add_argument("--castling-field", choices=("xfen", "shredder"), default="xfen",
+                   help="Chess960: how the FEN sent to the engines writes castling rights, "
+                        "KQkq (a file letter where that is ambiguous) or the rooks' files as in HAha "
+                        "(default %(default)s)")
     p.add_argument("--pgn", metavar="FILE", help="append the games to this PGN file")
     p.add_argument("--concurrency", type=int, default=1)
     p.add_argument("--lag-ms", type=int, default=50, help="time a move may exceed the clock by (default %(default)s)")
@@ -101,6 +113,11 @@ class Match:
             1: EngineSpec(resolve_command(args.engine1), args.engine1_option, args.engine1_name),
             2: EngineSpec(resolve_command(args.engine2), args.engine2_option, args.engine2_name),
         }
+        self.chess960 = args.variant == "chess960"
+        if self.chess960:
+            for spec in self.specs.values():
+                if all(key != "UCI_Chess960" for key, _ in spec.options):
+                    spec.options.append(("UCI_Chess960", "true"))
         self.jobs = queue.Queue()
         for index in range(args.games):
             self.jobs.put(index)
@@ -119,10 +136,16 @@ class Match:
                 print(text, flush=True)
 
     def opening_for(self, referee, index):
-        pair = index // 2 if (self.openings or self.args.random_plies) else index
+        pair = index // 2 if (self.openings or self.args.random_plies or self.chess960) else index
         base = Opening(START_FEN, [])
         if self.openings:
             base = self.openings[pair % len(self.openings)]
+        elif self.chess960:
+            number = random.Random("chess960:%d:%d" % (self.args.seed, pair)).randrange(chess960.COUNT)
+            base = Opening(chess960.start_fen(number), [])
+        if self.chess960:
+            base = Opening(chess960.castling_spelling(base.fen, self.args.castling_field == "shredder"),
+                           base.moves)
         rng = random.Random("%d:%d" % (self.args.seed, pair))
         return extend_randomly(referee, base, self.args.random_plies, rng)
 
@@ -130,7 +153,7 @@ class Match:
         args = self.args
         log = LineLog("%s.w%d" % (args.log, wid) if args.concurrency > 1 else args.log) if args.log else None
         try:
-            referee = Referee(args.referee)
+            referee = Referee(args.referee, chess960=self.chess960)
         except (OSError, RefereeError) as exc:
             with self.lock:
                 self.faults.append(Fault("setup", "referee", None, None, "cannot start %s: %s" % (args.referee, exc)))
@@ -211,7 +234,7 @@ class Match:
     def run(self):
         args = self.args
         if args.openings:
-            referee = Referee(args.referee)
+            referee = Referee(args.referee, chess960=self.chess960)
             try:
                 self.openings = read_openings(args.openings, referee)
             finally:
@@ -268,8 +291,9 @@ class Match:
                     losses += 1
         played = wins + losses + draws
         print("")
-        print("Match: %s vs %s, %d games at %s%s in %.1fs"
-              % (name1, name2, len(self.records), args.tc.text, ", pondering" if args.ponder else "", self.elapsed))
+        print("Match: %s vs %s, %d %sgames at %s%s in %.1fs"
+              % (name1, name2, len(self.records), "Chess960 " if self.chess960 else "", args.tc.text,
+                 ", pondering" if args.ponder else "", self.elapsed))
         self.unplayed = args.games - len(self.records)
         if self.unplayed:
             print("Games not played (an engine failed to start): %d" % self.unplayed)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the match runner's own chess knowledge: SAN text, game-ending rules
-and the repetition key, with Stockfish giving the legal moves."""
+"""Checks the match runner's own chess knowledge: SAN text, game-ending rules,
+the repetition key and Chess960 start positions and castling fields, with
+Stockfish giving the legal moves."""
 
 import os
 import sys
@@ -9,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
-from matchlib import chessrules, uciproto  # noqa: E402
+from matchlib import chess960, chessrules, uciproto  # noqa: E402
 from matchlib.elo import elo_difference  # noqa: E402
 from matchlib.arbiter import Arbiter, GameRecord, TimeControl  # noqa: E402
 from matchlib.referee import Referee  # noqa: E402
@@ -21,10 +22,14 @@ class Cfg:
     max_moves = 0
 
 
-class Rules(unittest.TestCase):
+class RefereeCase(unittest.TestCase):
+    """Tests that ask a referee, in standard chess or (CHESS960) in Chess960."""
+
+    CHESS960 = False
+
     @classmethod
     def setUpClass(cls):
-        cls.ref = Referee()
+        cls.ref = Referee(chess960=cls.CHESS960)
 
     @classmethod
     def tearDownClass(cls):
@@ -35,6 +40,15 @@ class Rules(unittest.TestCase):
         self.assertIn(move, info.legal)
         after = self.ref.query(fen, [move])
         return chessrules.san(fen, move, info.legal, after.in_check, after.in_check and not after.legal)
+
+    def assert_san(self, cases):
+        """cases: (fen, coordinate move, its SAN text)."""
+        for fen, move, text in cases:
+            with self.subTest(fen=fen, move=move):
+                self.assertEqual(self.san_of(fen, move), text)
+
+
+class Rules(RefereeCase):
 
     def test_san(self):
         cases = [
@@ -56,9 +70,7 @@ class Rules(unittest.TestCase):
             ("4k3/8/8/8/8/8/3q4/4K3 b - - 0 1", "d2e2", "Qe2+"),
             ("4k3/8/8/8/8/2n5/8/3QK3 b - - 0 1", "c3d1", "Nxd1"),
         ]
-        for fen, move, text in cases:
-            with self.subTest(fen=fen, move=move):
-                self.assertEqual(self.san_of(fen, move), text)
+        self.assert_san(cases)
 
     def test_insufficient_material(self):
         cases = [
@@ -123,6 +135,74 @@ class Rules(unittest.TestCase):
         self.assertTrue(all(results))
         self.assertEqual(self.decide(START, moves, history=history),
                          (False, "1/2-1/2", "Draw by 3-fold repetition"))
+
+
+class Chess960(RefereeCase):
+    CHESS960 = True
+
+    def test_start_positions_by_number(self):
+        self.assertEqual(chess960.back_rank(0), "BBQNNRKR")
+        self.assertEqual(chess960.back_rank(1), "BQNBNRKR")
+        self.assertEqual(chess960.back_rank(518), "RNBQKBNR")
+        self.assertEqual(chess960.back_rank(959), "RKRNNQBB")
+        ranks = [chess960.back_rank(n) for n in range(chess960.COUNT)]
+        self.assertEqual(len(set(ranks)), 960)
+        for rank in ranks:
+            with self.subTest(rank=rank):
+                self.assertEqual(sorted(rank), sorted("RNBQKBNR"))
+                self.assertLess(rank.index("R"), rank.index("K"))
+                self.assertLess(rank.index("K"), rank.rindex("R"))
+                self.assertEqual((rank.index("B") + rank.rindex("B")) % 2, 1)
+        for bad in (-1, 960):
+            with self.assertRaises(ValueError):
+                chess960.back_rank(bad)
+        self.assertEqual(chess960.start_fen(518), START)
+        self.assertEqual(chess960.start_fen(0, shredder=True),
+                         "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1")
+
+    def test_castling_fields(self):
+        # (X-FEN, Shredder-FEN); Stockfish reads both as the second
+        cases = [
+            ("bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1",
+             "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1"),
+            # an outer rook of the same colour: the inner one is named by its file
+            ("4k3/8/8/8/8/8/8/R2K1R1R w FQ - 0 1", "4k3/8/8/8/8/8/8/R2K1R1R w FA - 0 1"),
+            # an enemy rook in the corner does not count
+            ("1r2k3/8/8/8/8/8/8/rR1K4 w Qq - 0 1", "1r2k3/8/8/8/8/8/8/rR1K4 w Bb - 0 1"),
+            ("rk4r1/8/8/2pP4/8/8/8/RK4R1 w Kq c6 0 2", "rk4r1/8/8/2pP4/8/8/8/RK4R1 w Ga c6 0 2"),
+            ("4k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"),
+        ]
+        for xfen, shredder in cases:
+            with self.subTest(fen=xfen):
+                self.assertEqual(chess960.to_shredder(xfen), shredder)
+                self.assertEqual(chess960.to_xfen(shredder), xfen)
+                self.assertEqual(chess960.to_xfen(xfen), xfen)
+                self.assertEqual(self.ref.query(xfen).fen, shredder)
+                self.assertEqual(self.ref.query(shredder).fen, shredder)
+        for bad in ("4k3/8/8/8/8/8/8/R3K3 w K - 0 1", "4k3/8/8/8/8/8/8/R3K3 w C - 0 1",
+                    "4k3/8/8/8/8/8/4K3/R7 w Q - 0 1"):
+            with self.subTest(fen=bad), self.assertRaises(ValueError):
+                chess960.to_shredder(bad)
+
+    def test_castling_san(self):
+        cases = [
+            ("r5kr/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 0 1", "g1h1", "O-O"),  # the king stays
+            ("r5kr/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 0 1", "g1a1", "O-O-O"),
+            ("r4k2/8/8/8/8/8/8/5KR1 w Ga - 0 1", "f1g1", "O-O+"),  # king and rook swap
+            ("r4k2/8/8/8/8/8/8/5KR1 b Ga - 0 1", "f8a8", "O-O-O"),
+            ("5k1r/8/8/8/8/8/8/4K2R w Hh - 0 1", "e1h1", "O-O+"),
+            ("2rkr3/2p1p3/8/8/8/8/8/RK6 w A - 0 1", "b1a1", "O-O-O#"),
+            # a king that takes an enemy rook does not castle
+            ("4k3/8/8/8/8/8/8/4Kr2 w - - 0 1", "e1f1", "Kxf1"),
+        ]
+        self.assert_san(cases)
+
+    def test_perft_counts(self):
+        self.assertEqual([self.ref.perft(START, d) for d in (1, 2, 3)], [20, 400, 8902])
+        # O-O-O from b1 would leave c1 to the a1 rook: 7 moves, no castling
+        self.assertEqual(self.ref.perft("1r2k3/8/8/8/8/8/8/rR1K4 w Bb - 0 1", 1), 7)
+        self.assertEqual(self.ref.perft("1r2k3/8/8/8/8/8/8/nR1K4 w Bb - 0 1", 1), 14)
+        self.assertNotIn("f1g1", self.ref.query("5kr1/8/8/8/8/8/8/5KR1 w Gg - 0 1").legal)
 
 
 class Protocol(unittest.TestCase):

@@ -2,6 +2,10 @@
 """Checks that the match runner notices each kind of engine fault: it plays one
 short game against a relay engine that misbehaves in a chosen way and expects
 the matching fault class and a non-zero exit status (zero for the sound relay).
+Chess960 games are played too: one from a random start position, and one from a
+position where castling mates, to see the castling written as the king taking
+its rook to the engines and as O-O-O# in the PGN, with the start position in
+either spelling of the castling field.
 
   match_selftest.py [path/to/match.py]
 """
@@ -23,6 +27,7 @@ PROMOTION = None  # openings file written by main
 # (None: a clean match)
 CASES = [
     ("none", ["--ponder", "--isready-probe", "--check-pv"], None, None),
+    ("none", ["--variant", "chess960", "--ponder", "--check-pv"], None, None),
     ("illegal", [], "illegal", "illegal move 'a1a1'"),
     ("slow", [], "time", "on the clock"),
     ("crash", [], "crash", "exited with status 3 in the game"),
@@ -41,21 +46,33 @@ CASES = [
 ]
 
 
-def run(case):
-    mode, extra, expected, text = case
+# Chess960: White mates at once by castling queenside (king b1, rook a1: the king
+# goes to c1, the rook to d1); the castling field as each spelling writes it.
+CASTLING_MATE = "2rkr3/2p1p3/8/8/8/8/8/RK6 w %s - 0 1"
+CASTLING_SPELLINGS = [("xfen", "Q"), ("shredder", "A")]
+
+
+def play(mode, extra):
     if " " not in mode:
         mode += " 3"
-    extra = [PROMOTION if arg == "{promotion}" else arg for arg in extra]
     cmd = [sys.executable, MATCH, "--engine1", "%s %s" % (FAKE, mode),
            "--engine2", "/usr/games/stockfish", "--engine2-option", "Skill Level=0",
            "--games", "1", "--tc", "1+0.05", "--max-moves", "12",
            "--hang-margin", "2", "--ready-timeout", "3", "--quiet"] + extra
     workdir = tempfile.mkdtemp(prefix="quolm-selftest-")  # kept by the runner after faults
     try:
-        proc = subprocess.run(cmd + ["--workdir", workdir], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+        return subprocess.run(cmd + ["--workdir", workdir], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               text=True, timeout=120)
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
+
+
+def run(case):
+    mode, extra, expected, text = case
+    extra = [PROMOTION if arg == "{promotion}" else arg for arg in extra]
+    proc = play(mode, extra)
+    if "--variant" in extra:
+        mode += " (%s)" % extra[extra.index("--variant") + 1]
     found = re.search(r"^Faults: (\d+)(?: \((.*)\))?$", proc.stdout, re.M)
     kinds = {}
     if found and found.group(2):
@@ -69,7 +86,42 @@ def run(case):
     else:
         ok = proc.returncode == 1 and expected in kinds and any(
             row.lstrip().startswith("[%s]" % expected) and text in row for row in proc.stdout.splitlines())
-    return mode, ok, expected, kinds, proc
+    return mode, ok, expected, kinds, proc.stdout
+
+
+def castling_mate(spelling):
+    """A Chess960 game from CASTLING_MATE given in Shredder-FEN, its castling field
+    sent in the spelling asked for; returns (name, ok, what is missing, output)."""
+    name, field = spelling
+    folder = tempfile.mkdtemp(prefix="quolm-selftest-")
+    try:
+        openings, games, log = (os.path.join(folder, n) for n in ("start.epd", "games.pgn", "games.log"))
+        with open(openings, "w") as f:
+            f.write(CASTLING_MATE % "A" + "\n")
+        proc = play("none", ["--variant", "chess960", "--castling-field", name, "--openings", openings,
+                             "--pgn", games, "--log", log])
+        with open(games) as f:
+            text = f.read()
+        with open(log) as f:
+            lines = f.read()
+    except OSError as exc:
+        return "castling mate (%s)" % name, False, [str(exc)], ""
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    fen = CASTLING_MATE % field
+    wanted = {
+        "a clean match": proc.returncode == 0 and re.search(r"^Faults: 0$", proc.stdout, re.M) is not None,
+        "the Variant tag": '[Variant "Chess960"]' in text,
+        "the FEN tag": '[FEN "%s"]' % fen in text,
+        "the castling mate": re.search(r"^1\. O-O-O# \{.*\} \{White mates\} 1-0$", text, re.M) is not None,
+        "UCI_Chess960 for both engines": len(re.findall(r"> setoption name UCI_Chess960 value true$",
+                                                        lines, re.M)) == 2,
+        "the start position": re.search(r"engine1\S* > position fen %s$" % re.escape(fen), lines, re.M)
+        is not None,
+        "the king taking its rook": re.search(r"engine1\S* < bestmove b1a1\b", lines) is not None,
+    }
+    missing = [what for what, seen in wanted.items() if not seen]
+    return "castling mate (%s)" % name, not missing, missing, proc.stdout + text
 
 
 def main():
@@ -80,12 +132,19 @@ def main():
         f.write("8/P6k/8/8/8/8/1p6/K7 w - - 0 1\n")
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=7) as pool:
-        for mode, ok, expected, kinds, proc in pool.map(run, CASES):
+        mates = [pool.submit(castling_mate, spelling) for spelling in CASTLING_SPELLINGS]
+        for mode, ok, expected, kinds, output in pool.map(run, CASES):
             print("%-13s expected %-9s got %-30s %s" % (mode, expected or "nothing", kinds or "{}",
                                                        "ok" if ok else "FAILED"))
             if not ok:
                 failures += 1
-                print(proc.stdout[-3000:])
+                print(output[-3000:])
+        for job in mates:
+            name, ok, missing, output = job.result()
+            print("%-25s %s" % (name, "ok" if ok else "FAILED, missing: " + ", ".join(missing)))
+            if not ok:
+                failures += 1
+                print(output[-3000:])
     shutil.rmtree(folder, ignore_errors=True)
     return 1 if failures else 0
 

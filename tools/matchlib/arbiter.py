@@ -104,6 +104,7 @@ class GameRecord:
         self.termination = "unterminated"
         self.reason = ""
         self.white_slot = None  # which engine of the match played white: 1 or 2
+        self.variant = "standard"
 
 
 class Arbiter:
@@ -350,6 +351,7 @@ class Arbiter:
         self.engines_in_play = list(engines.values())
         record = GameRecord(rnd, engines["w"].name, engines["b"].name, start_fen, cfg.tc.pgn())
         record.white_slot = white_slot
+        record.variant = getattr(cfg, "variant", "standard")
         for eng in engines.values():
             eng.state = "idle"
             eng.ponder_move = None
@@ -401,7 +403,9 @@ class Arbiter:
                 self.report_death(eng, "after the game")
 
     def position_command(self, start_fen, moves):
-        text = "position startpos" if start_fen == START_FEN else "position fen " + start_fen
+        # A Chess960 game always names its start position, the standard one too.
+        standard = start_fen == START_FEN and getattr(self.cfg, "variant", "standard") == "standard"
+        text = "position startpos" if standard else "position fen " + start_fen
         if moves:
             text += " moves " + " ".join(moves)
         return text

@@ -88,7 +88,11 @@ def san(fen, move, legal, gives_check, mates):
     src, dst, promo = move[:2], move[2:4], move[4:]
     piece = board[src]
     kind = piece.upper()
-    if kind == "K" and abs(ord(src[0]) - ord(dst[0])) == 2:
+    target = board.get(dst, "")
+    if kind == "K" and target.upper() == "R" and target.isupper() == piece.isupper():
+        # Chess960 castling: the king takes its own rook
+        text = "O-O" if dst[0] > src[0] else "O-O-O"
+    elif kind == "K" and abs(ord(src[0]) - ord(dst[0])) == 2:
         text = "O-O" if dst[0] == "g" else "O-O-O"
     elif kind == "P":
         text = ""

@@ -19,7 +19,10 @@ def game_text(record):
     out.append(_tag("White", record.white))
     out.append(_tag("Black", record.black))
     out.append(_tag("Result", record.result))
-    if record.start_fen != chessrules.START_FEN:
+    chess960 = getattr(record, "variant", "standard") == "chess960"
+    if chess960:
+        out.append(_tag("Variant", "Chess960"))
+    if chess960 or record.start_fen != chessrules.START_FEN:
         out.append(_tag("SetUp", "1"))
         out.append(_tag("FEN", record.start_fen))
     out.append(_tag("TimeControl", record.time_control))

@@ -1,5 +1,7 @@
 """Legality referee: a Stockfish process asked for the legal moves ("go perft 1")
-and the FEN and checkers ("d") of each position."""
+and the FEN and checkers ("d") of each position, and for move counts to a depth.
+In Chess960 it writes castling as the king taking its own rook and the FEN's
+castling field as the rooks' files."""
 
 import os
 import queue
@@ -27,7 +29,7 @@ class PositionInfo:
 
 
 class Referee:
-    def __init__(self, command=DEFAULT_REFEREE, timeout=30.0):
+    def __init__(self, command=DEFAULT_REFEREE, timeout=30.0, chess960=False):
         self.timeout = timeout
         self.proc = subprocess.Popen(
             [command],
@@ -41,6 +43,9 @@ class Referee:
         threading.Thread(target=self._read, daemon=True).start()
         self._send("uci")
         self._until(lambda l: l == "uciok")
+        self.chess960 = chess960
+        if chess960:
+            self._send("setoption name UCI_Chess960 value true")
         self.cache = {}
 
     def _read(self):
@@ -108,6 +113,18 @@ class Referee:
             self.cache.clear()
         self.cache[key] = info
         return info
+
+    def perft(self, fen, depth, timeout=None):
+        """The number of leaf nodes of the legal move tree `depth` plies below fen."""
+        self._send("position fen " + fen)
+        self._send("go perft %d" % depth)
+        saved = self.timeout
+        self.timeout = timeout or saved
+        try:
+            rows = self._until(lambda l: l.startswith("Nodes searched"))
+        finally:
+            self.timeout = saved
+        return int(rows[-1].split(":")[1])
 
     def close(self):
         try:
