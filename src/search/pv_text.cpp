@@ -3,6 +3,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/legal_move.h"
+#include "search/mate_line.h"
 #include "search/report_format.h"
 #include "search/search_state.h"
 #include "search/tt.h"
@@ -38,28 +39,47 @@ int walkFromFirstMove() {
     return count;
 }
 
+// The line of a mate score as the search left it: the PV table's line, then the
+// table's moves from the position at its end, into ttPvLine.
+int pvThenTable() {
+    int count = 0;
+    while (count < ss.pvLength[0] && count < 128) {
+        const Move g = generatedMatch(ss.pv[0][count]);
+        if (g == 0 || !makeMove(g)) break;
+        ttPvLine[count++] = g;
+    }
+    const int fromPv = count;
+    if (count > 0) extendPvFromTt(count);
+    for (int i = 0; i < fromPv; ++i) unmakeMove();
+    return count;
+}
+
+Move mateLineMoves[MAX_PLY];
+
 }  // namespace
 
-int lineToReport(const Move*& line, int plies, int reach) {
+int lineToReport(const Move*& line, int plies, int score, ScoreBound bound) {
+    const int reach = matePlies(score);
     line = ss.pv[0];
     int count = ss.pvLength[0];
+    if (reach > 0 && bound != ScoreBound::Exact) return legalMatch(ss.pv[0][0]) != 0 ? 1 : 0;
+    if (reach > 0) {
+        // Without a line of the PV table, the table's line from the best move.
+        int known = pvThenTable();
+        if (known == 0) known = walkFromFirstMove();
+        if (known == 0) return count;
+        line = mateLineMoves;
+        return mateLine(ttPvLine, known, reach, mateLineMoves);
+    }
     if (count < plies) {
         const int walked = walkFromFirstMove();
         if (walked > 0) {
             line = ttPvLine;
             count = walked;
         }
-    } else if (count < reach && count > 0) {
-        // A table entry ended a node on the way to the mate; the walk may go on.
-        const int walked = walkFromFirstMove();
-        if (walked > count) {
-            line = ttPvLine;
-            count = walked;
-        }
     }
     // A walk that ran into a cycle of the table is cut to the plies wanted.
-    const int cut = plies > reach ? plies : reach;
-    if (line == ttPvLine && count >= 128 && cut < count) count = cut;
+    if (line == ttPvLine && count >= 128 && plies < count) count = plies;
     return count;
 }
 
@@ -90,9 +110,9 @@ int cutAtGameEnd(const Move* line, int count) {
     return kept;
 }
 
-int buildPvText(char* buffer, int plies, int reach) {
+int buildPvText(char* buffer, int plies, int score, ScoreBound bound) {
     const Move* line = nullptr;
-    const int reported = lineToReport(line, plies, reach);
+    const int reported = lineToReport(line, plies, score, bound);
     const int count = cutAtGameEnd(line, reported);
     int len = 0;
     for (int i = 0; i < count; ++i) {

@@ -227,9 +227,13 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     int early;
     if (scoreWithoutSearch(alpha, ply, early)) return early;
 
-    // 3. Let the input and the clock in now and then; a node limit is watched always.
+    // 3. Let the input and the clock in now and then; a node limit is watched always,
+    // and a search at its limit enters no node more.
     if (ss.nodes % NODES_PER_POLL == 0) pollInput();
-    if (ss.nodes >= nodeStopAt) ss.stop = true;
+    if (ss.nodes >= nodeStopAt) {
+        ss.stop = true;
+        return 0;
+    }
 
     // 4. The transposition table: the move to try first, a narrower window, or the score.
     // The null move's table entry is fetched meanwhile, where one may be tried.

@@ -17,7 +17,10 @@
 // and keeps no table entries, killers or history.
 int quiescence(int alpha, int beta, bool followPv) {
     if (ss.nodes % NODES_PER_POLL == 0) pollInput();
-    if (ss.nodes >= nodeStopAt) ss.stop = true;
+    if (ss.nodes >= nodeStopAt) {
+        ss.stop = true;
+        return 0;
+    }
     ++ss.nodes;
     const int ply = pos.ply;
     ss.pvLength[ply] = ply;

@@ -14,6 +14,7 @@
 #include "search/pv_text.h"
 #include "search/pvs.h"
 #include "search/report_format.h"
+#include "search/root_report.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
 #include "search/strength.h"
@@ -24,25 +25,20 @@ bool newBestOutputOff = false;
 Move rootExcluded[MAX_MULTI_PV];
 int rootExcludedCount = 0;
 
-namespace {
-
-// A UCI search prints its time, nodes and speed before every seventh root move.
-constexpr int PROGRESS_EVERY_MOVES = 7;
-
-struct Speed {
-    i32 elapsed;
-    unsigned long long nps;
-};
-
-Speed currentSpeed() {
-    Speed sp;
+SearchSpeed searchSpeed() {
+    SearchSpeed sp;
     sp.elapsed = elapsedMs(settings.searchStartMs);
     sp.nps = sp.elapsed > 0 ? (ss.nodes / static_cast<u64>(sp.elapsed)) * 1000 : 0;
     return sp;
 }
 
+namespace {
+
+// A UCI search prints its time, nodes and speed before every seventh root move.
+constexpr int PROGRESS_EVERY_MOVES = 7;
+
 void printProgress() {
-    const Speed sp = currentSpeed();
+    const SearchSpeed sp = searchSpeed();
     std::printf("info time %d nodes %llu nps %llu hashfull %d\n", sp.elapsed,
                 static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill());
 }
@@ -69,34 +65,36 @@ bool rootMoveSkipped(Move mv) {
     return true;
 }
 
-void printConsoleBest(int s, int depth) {
-    if (ss.pvLength[0] == 1) return;
+}  // namespace
+
+void printConsoleLine(int s, int depth, ScoreBound bound, u64 nodes) {
     const int shown = settings.engineSide == 1 ? -s : s;
-    std::printf("%2d %llu", depth / ONE_PLY, static_cast<unsigned long long>(ss.nodes));
-    const int pad = (shown >= 0 ? 11 : 10) - decimalLength(ss.nodes);
+    std::printf("%2d %llu", depth / ONE_PLY, static_cast<unsigned long long>(nodes));
+    const int pad = (shown >= 0 ? 11 : 10) - decimalLength(nodes);
     for (int i = 0; i < pad; ++i) std::fputc(' ', stdout);
     char pawns[PAWNS_TEXT_SIZE];
     formatPawns(shown, pawns);
     std::printf(" %s ", pawns);
     const Move* line = nullptr;
-    const int count = lineToReport(line, 0, matePlies(s));
+    const int count = lineToReport(line, 0, s, bound);
     for (int i = 0; i < count; ++i) printMove(line[i]);
     std::fputs("\n", stdout);
+    consoleLineMove = count > 0 ? line[0] : 0;
 }
-
-}  // namespace
 
 void printUciLine(int multipv, int s, ScoreBound bound, int depth) {
     char text[PV_TEXT_SIZE];
     const int plies = depth / ONE_PLY;
-    buildPvText(text, plies, matePlies(s));
-    printUciLineText(multipv, s, bound, plies, text);
+    buildPvText(text, plies, s, bound);
+    // A search of one line keeps what it reported for the line that closes it.
+    if (multipv == 0) noteRootReport(ss.pv[0][0], s, bound, plies, text);
+    printUciLineText(multipv, s, bound, plies, ss.selDepth, text);
 }
 
-void printUciLineText(int multipv, int s, ScoreBound bound, int plies, const char* text) {
-    const Speed sp = currentSpeed();
+void printUciLineText(int multipv, int s, ScoreBound bound, int plies, int selDepth, const char* text) {
+    const SearchSpeed sp = searchSpeed();
     const bool mate = s >= MATE_BOUND || s <= -MATE_BOUND;
-    std::printf("info depth %d seldepth %d ", plies, ss.selDepth);
+    std::printf("info depth %d seldepth %d ", plies, selDepth);
     if (multipv > 0) std::printf("multipv %d ", multipv);
     std::printf("score %s %d%s time %d nodes %llu nps %llu hashfull %d pv %s \n", mate ? "mate" : "cp",
                 mate ? mateInMoves(s) : s, boundText(bound), sp.elapsed,
@@ -104,10 +102,14 @@ void printUciLineText(int multipv, int s, ScoreBound bound, int plies, const cha
 }
 
 void printNewBest(int score, int depth, ScoreBound bound) {
-    if (settings.uciMode == 1)
+    if (settings.uciMode == 1) {
         printUciLine(0, score, bound, depth);
-    else
-        printConsoleBest(score, depth);
+        return;
+    }
+    // The console prints no line for a one-move line; the report is kept all the
+    // same, for the line of the move played.
+    noteRootReport(ss.pv[0][0], score, bound, depth / ONE_PLY, "");
+    if (ss.pvLength[0] != 1) printConsoleLine(score, depth, bound, ss.nodes);
 }
 
 int rootSearch(int alpha, int beta, int depth) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "search/score_bound.h"
 
 // Set while a search must print nothing (the bench).
 extern bool searchOutputOff;
@@ -16,10 +17,6 @@ constexpr int MAX_MULTI_PV = 64;
 extern Move rootExcluded[MAX_MULTI_PV];
 extern int rootExcludedCount;
 
-// What a reported score is: exact, or only a bound because it fell outside the
-// window (at or above beta: at least this; at or below alpha: at most this).
-enum class ScoreBound { Exact, Lower, Upper };
-
 int rootSearch(int alpha, int beta, int depth);
 // The report of a new best root move: the UCI "info" line with the PV text, or the
 // console line (none for a one-move line).
@@ -28,4 +25,14 @@ void printNewBest(int score, int depth, ScoreBound bound = ScoreBound::Exact);
 // "multipv" field.
 void printUciLine(int multipv, int score, ScoreBound bound, int depth);
 // The same with the PV text already built (plies: the iteration depth in plies).
-void printUciLineText(int multipv, int score, ScoreBound bound, int plies, const char* text);
+void printUciLineText(int multipv, int score, ScoreBound bound, int plies, int selDepth, const char* text);
+// The console score line: depth, nodes, the score in pawns from White's side and
+// the line.
+void printConsoleLine(int score, int depth, ScoreBound bound, u64 nodes);
+
+// Milliseconds since the search started, and nodes per second.
+struct SearchSpeed {
+    i32 elapsed;
+    unsigned long long nps;
+};
+SearchSpeed searchSpeed();

@@ -9,10 +9,12 @@
 #include "board/settings.h"
 #include "moves/legal_move.h"
 #include "search/clock.h"
+#include "search/closing_line.h"
 #include "search/go_limits.h"
 #include "search/pv_text.h"
 #include "search/report_format.h"
 #include "search/root.h"
+#include "search/root_report.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
 #include "search/strength.h"
@@ -62,6 +64,7 @@ Move ponderMove(Move best) {
 
 void reportUci(Move best) {
     waitForStop();
+    printClosingLine(best);
     if (best == 0) {
         std::fputs("bestmove 0000\n", stdout);
         return;
@@ -118,6 +121,7 @@ void prepareSearch() {
     nodeStopAt = ~0ULL;
     rootNoiseCp = 0;
     rootExcludedCount = 0;
+    clearRootReports();
 }
 
 namespace {
@@ -185,7 +189,11 @@ int runMultiLine(int depthLimit, int wanted) {
             line.second = ss.pvLength[0] > 1 ? ss.pv[0][1] : 0;
             line.bonus = rootMoveBonus(line.first);
             line.score = s;
-            buildPvText(line.text, depth / ONE_PLY, matePlies(s - line.bonus));
+            buildPvText(line.text, depth / ONE_PLY, s - line.bonus);
+            // The first line of a depth is its best: the move played if the search
+            // ends before the depth is done.
+            if (found == 1)
+                noteRootReport(line.first, s - line.bonus, ScoreBound::Exact, depth / ONE_PLY, line.text);
             rootExcluded[rootExcludedCount++] = line.first;
         }
         if (found > 0) {
@@ -208,8 +216,9 @@ int runMultiLine(int depthLimit, int wanted) {
             previousFirst[i] = lines[i].first;
             if (!searchOutputOff)
                 printUciLineText(i + 1, lines[i].score - lines[i].bonus, ScoreBound::Exact, depth / ONE_PLY,
-                                 lines[i].text);
+                                 ss.selDepth, lines[i].text);
         }
+        noteIterationDone(depth / ONE_PLY);
         previousCount = found;
         score = lines[0].score;
         best[0] = lines[0].first;
@@ -251,6 +260,7 @@ int runIterations(int depthLimit, u64& totalNodes) {
             score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
             if (ss.stop) break;
         }
+        noteIterationDone(depth / ONE_PLY);
         if (softTimeUp(iteration) || goLimitReached(score)) break;
         // The next iteration looks a ply deeper within a window around this score.
         alpha = score - settings.aspirationWindow;
@@ -283,6 +293,7 @@ void think() {
                     char text[8];
                     reportMoveText(m, text);
                     std::printf("info string book move %s\n", text);
+                    printDepthZeroLine(m);
                     std::fputs("bestmove ", stdout);
                     printMove(m);
                     std::fputs("\n", stdout);
@@ -303,6 +314,7 @@ void think() {
         reportUci(best);
         return;
     }
+    printPlayedMoveLine(best);
     printSpeed(startMs, totalNodes);
     reportConsole(best, score);
 }

@@ -14,6 +14,7 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/front_fixture.h"
@@ -386,10 +387,27 @@ TEST_F(UciTest, OwnBookOptionClosesAndOpensTheBook) {
     runLine("setoption name OwnBook value true\n");
     EXPECT_EQ(settings.bookEnabled, 1);
     // In a game on a clock a book move is answered at once, without a ponder move.
-    EXPECT_EQ(runLine("go wtime 60000 btime 60000\n"), "info string book move e2e4\nbestmove e2e4 \n");
+    // It is announced, and reported as a search of depth 0 scored by the static
+    // evaluation after it.
+    ASSERT_TRUE(makeMove(legalMatch(makeMoveWord(0x14, 0x34))));
+    const std::string depthZero =
+        "info depth 0 seldepth 0 score cp " + std::to_string(-evaluate()) + " time ";
+    unmakeMove();
+    const std::string suffix = " pv e2e4  \n";
+    const auto isBookAnswer = [&](const std::string& out) {
+        const std::size_t a = out.find('\n');
+        const std::size_t b = a == std::string::npos ? a : out.find('\n', a + 1);
+        if (b == std::string::npos) return false;
+        const std::string info = out.substr(a + 1, b - a);
+        return out.substr(0, a + 1) == "info string book move e2e4\n" && info.rfind(depthZero, 0) == 0 &&
+               info.find(" nodes 0 nps 0 hashfull ") != std::string::npos && info.size() > suffix.size() &&
+               info.substr(info.size() - suffix.size()) == suffix && out.substr(b + 1) == "bestmove e2e4 \n";
+    };
+    std::string out = runLine("go wtime 60000 btime 60000\n");
+    EXPECT_TRUE(isBookAnswer(out)) << out;
     EXPECT_EQ(fen(), START_FEN);
-    EXPECT_EQ(runLine("go btime 60000 wtime 1000 winc 100 binc 100 movestogo 20\n"),
-              "info string book move e2e4\nbestmove e2e4 \n");
+    out = runLine("go btime 60000 wtime 1000 winc 100 binc 100 movestogo 20\n");
+    EXPECT_TRUE(isBookAnswer(out)) << out;
     // Analysis and fixed searches search, book or not.
     for (const char* go :
          {"go depth 2\n", "go nodes 3000\n", "go mate 1 depth 2\n", "go movetime 50\n",
@@ -657,6 +675,15 @@ TEST_F(UciTest, GoMateStopsAtTheMate) {
 // A depth, node or mate field whose value is missing, unreadable or not positive
 // is no limit: the search is the smallest one, a single iteration, and an info
 // string names the field.
+// Whether the search's answer waited for the "isready" before it: the readyok, then
+// the closing info line, then "bestmove" and the move (any move when move is empty).
+bool answeredAfterReadyok(const std::string& out, const std::string& move) {
+    const std::size_t r = out.find("readyok\ninfo depth ");
+    if (r == std::string::npos) return false;
+    const std::size_t next = out.find('\n', r + 8);
+    return next != std::string::npos && out.compare(next + 1, 9 + move.size(), "bestmove " + move) == 0;
+}
+
 TEST_F(UciTest, LimitsThatAreNoLimitMakeTheSmallestSearch) {
     const std::string one = " is not a positive number, searching one iteration\n";
     const std::string none = " has no value, searching one iteration\n";
@@ -705,7 +732,7 @@ TEST_F(UciTest, LimitsThatAreNoLimitMakeTheSmallestSearch) {
     const std::string out = runLine("go infinite depth 0\n");
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "info string depth 0" + one);
     EXPECT_EQ(out.find("info depth 2 "), std::string::npos) << out;
-    EXPECT_NE(out.find("readyok\nbestmove "), std::string::npos) << out;
+    EXPECT_TRUE(answeredAfterReadyok(out, "")) << out;
     // Good values still say nothing.
     for (const char* go : {"go depth 1\n", "go nodes 1\n", "go mate 1 depth 1\n", "go nodes +40 depth 1\n"})
         EXPECT_EQ(runLine(go).find("info string"), std::string::npos) << go;
@@ -740,7 +767,7 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     sendInput("ponderhit\nisready\nstop\n");
     std::string out = runLine("go infinite\n");
     EXPECT_NE(out.find("info depth 50 "), std::string::npos) << out;
-    EXPECT_NE(out.find("readyok\nbestmove a5a4 "), std::string::npos) << "held until the stop: " << out;
+    EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << "held until the stop: " << out;
     EXPECT_EQ(settings.noTimeLimit, 1);
     std::string line;
     EXPECT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Pending) << "the stop was read: " << line;
@@ -748,7 +775,7 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     // "go ponder infinite" is an infinite search too.
     sendInput("ponderhit\nisready\nstop\n");
     out = runLine("go ponder infinite wtime 1000 btime 1000\n");
-    EXPECT_NE(out.find("readyok\nbestmove a5a4 "), std::string::npos) << out;
+    EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << out;
     EXPECT_EQ(settings.noTimeLimit, 1);
 
     // A ponder search ends on the ponderhit: its move is out before the isready.

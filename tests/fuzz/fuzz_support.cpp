@@ -194,11 +194,15 @@ void checkInfo(const std::string& line) {
     long long v = 0;
     const char* text = line.c_str();
     if (infoNumber(line, "hashfull", v)) fuzzExpect(v >= 0 && v <= 1000, "hashfull out of 0..1000", text);
-    if (infoNumber(line, "depth", v)) fuzzExpect(v >= 1 && v < 128, "info depth out of range", text);
+    // Depth 0: a move played without a search (from the book, or a search stopped
+    // before its first move was done), or no move at all.
+    if (infoNumber(line, "depth", v)) fuzzExpect(v >= 0 && v < 128, "info depth out of range", text);
     if (infoNumber(line, "seldepth", v)) fuzzExpect(v >= 0 && v < 256, "info seldepth out of range", text);
     if (infoNumber(line, "cp", v)) fuzzExpect(v > -10000 && v < 10000, "score cp out of range", text);
+    // Mate 0 only for the side to move that is mated, and then with no line.
     if (infoNumber(line, "mate", v))
-        fuzzExpect(v != 0 && v > -100 && v < 100, "score mate out of range", text);
+        fuzzExpect((v != 0 || line.find(" pv ") == std::string::npos) && v > -100 && v < 100,
+                   "score mate out of range", text);
     if (infoNumber(line, "currmovenumber", v)) fuzzExpect(v >= 1 && v <= MAX_MOVES, "currmovenumber", text);
 
     const std::size_t current = line.find(" currmove ");

@@ -136,7 +136,25 @@ def bestmove(ref, fen, lines, what):
     info = ref.query(fen, [])
     if move not in info.legal:
         raise SessionError("bestmove %s is illegal in %s (%s)" % (move, fen, what))
+    closing_line(lines, move, what)
     return move
+
+
+def closing_line(lines, move, what):
+    """The info line just before bestmove: the search's depth, score without a bound,
+    nodes, time, speed, table use and the line of the move played."""
+    check(len(lines) >= 2 and lines[-2].startswith("info depth "), "%s: no closing line: %r" % (what, lines[-2:]))
+    f = fields(lines[-2])
+    for key in ("depth", "seldepth", "score", "time", "nodes", "nps", "hashfull", "pv"):
+        check(key in f, "%s: closing line without %s: %r" % (what, key, lines[-2]))
+    check("bound" not in f, "%s: closing line with a bound: %r" % (what, lines[-2]))
+    check(f["pv"][:1] == [move], "%s: closing line's move is not %s: %r" % (what, move, lines[-2]))
+    return f
+
+
+def search_lines(lines):
+    """The pv lines of the iterations: those before the closing line."""
+    return pv_lines(lines[:-2])
 
 
 def search(s, fen, go, timeout, stop_after=None):
@@ -167,6 +185,8 @@ def go_nodes(s, ref):
         bestmove(ref, START_FEN, lines, "go nodes")
         counts = [int(f["nodes"]) for f in map(fields, lines) if "nodes" in f]
         check(counts and max(counts) <= n, "go nodes %d reported %s nodes" % (n, max(counts or [0])))
+        total = int(fields(lines[-2])["nodes"])
+        check(total == n, "go nodes %d closed with %d nodes" % (n, total))
         depths = [int(f["depth"]) for f in pv_lines(lines)]
         check(max(depths) >= 3, "go nodes %d reached only depth %d" % (n, max(depths)))
     # The node limit with a clock: the node limit comes first.
@@ -214,7 +234,7 @@ def multipv(s, ref):
     s.send("setoption name MultiPV value 3")
     lines = search(s, FREE_QUEEN, "go depth 6", 30)
     check(bestmove(ref, FREE_QUEEN, lines, "multipv 3") == "d1d8", "multipv 3 missed the free queen")
-    infos = pv_lines(lines)
+    infos = search_lines(lines)
     by_depth = {}
     for f in infos:
         check("multipv" in f, "a pv line without multipv: %r" % f)
@@ -245,8 +265,13 @@ def book_only_in_games(s, ref):
         bestmove(ref, START_FEN, lines, go)
     # A game on a clock takes the book move and says so.
     lines = search(s, START_FEN, "go wtime 5000 btime 5000 winc 50 binc 50", 10)
-    tail = [line.rstrip() for line in lines[-2:]]
-    check(tail == ["info string book move e2e4", "bestmove e2e4"], "book move in a game: %r" % tail)
+    tail = [line.rstrip() for line in lines[-3:]]
+    check(tail[0] == "info string book move e2e4" and tail[2] == "bestmove e2e4",
+          "book move in a game: %r" % tail)
+    # The book move's line: depth 0, a score, no nodes searched.
+    book = fields(tail[1])
+    check(book.get("depth") == "0" and book.get("nodes") == "0" and book["score"][0] == "cp",
+          "book move's line: %r" % tail[1])
 
 
 def option_names(s, ref):
@@ -280,7 +305,7 @@ def analysis_three_lines(s, ref):
     # Lines of completed depths: each depth's three, in rank order, each a legal line.
     by_depth = {}
     order = []
-    for f in pv_lines(lines):
+    for f in search_lines(lines):
         d = int(f["depth"])
         if d not in by_depth:
             order.append(d)

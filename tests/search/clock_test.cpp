@@ -287,7 +287,12 @@ TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
     const std::string out = captureOutput([] { think(); });
     const std::size_t ready = out.find("readyok\n");
     ASSERT_NE(ready, std::string::npos) << out;
-    EXPECT_EQ(out.substr(ready), "readyok\nbestmove d1d8 \n");
+    // The closing line comes with the move, after the wait.
+    EXPECT_TRUE(matchPattern(
+        out.substr(ready),
+        "readyok\ninfo depth 3 seldepth # score mate 1 time # nodes # nps # hashfull # pv d1d8  \n"
+        "bestmove d1d8 \n"))
+        << out;
 }
 
 TEST_F(Clock, InfiniteUciSearchEndsOnStop) {

@@ -88,15 +88,19 @@ TEST_F(Root, UciLineFormats) {
         const char* kind;
         int shown;
         const char* boundText;
+        const char* pv;
     };
     // seldepth is the deepest ply the iteration reached, whatever the line's length.
+    // A mate score keeps of the line only what leads to that mate: from the initial
+    // position nothing after the first move.
     const Case cases[] = {
-        {25, 12, 0, ScoreBound::Exact, "cp", 25, ""},
-        {9871, 12, 7, ScoreBound::Exact, "cp", 9871, ""},
-        {9997, 12, 3, ScoreBound::Exact, "mate", 2, ""},
-        {-9998, 12, 17, ScoreBound::Exact, "mate", -1, ""},
-        {-30, 8, 2, ScoreBound::Lower, "cp", -30, " lowerbound"},
-        {40, 8, 11, ScoreBound::Upper, "cp", 40, " upperbound"},
+        {25, 12, 0, ScoreBound::Exact, "cp", 25, "", "e2e4 e7e5 g1f3 "},
+        {9871, 12, 7, ScoreBound::Exact, "cp", 9871, "", "e2e4 e7e5 g1f3 "},
+        {9997, 12, 3, ScoreBound::Exact, "mate", 2, "", "e2e4 "},
+        {-9998, 12, 17, ScoreBound::Exact, "mate", -1, "", "e2e4 "},
+        {9997, 12, 3, ScoreBound::Lower, "mate", 2, " lowerbound", "e2e4 "},
+        {-30, 8, 2, ScoreBound::Lower, "cp", -30, " lowerbound", "e2e4 e7e5 g1f3 "},
+        {40, 8, 11, ScoreBound::Upper, "cp", 40, " upperbound", "e2e4 e7e5 g1f3 "},
     };
     for (const Case& c : cases) {
         ss.selDepth = c.selDepth;
@@ -108,7 +112,7 @@ TEST_F(Root, UciLineFormats) {
         EXPECT_EQ(m[2], c.kind);
         EXPECT_EQ(m[3], std::to_string(c.shown));
         EXPECT_EQ(m[4], c.boundText) << out;
-        EXPECT_EQ(m[8], "e2e4 e7e5 g1f3 ");
+        EXPECT_EQ(m[8], c.pv);
     }
     // Five moves at depth 3: the line is longer than the iteration.
     setPv({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"});
@@ -149,7 +153,10 @@ TEST_F(Root, PvTextCompletedFromTheTable) {
 TEST_F(Root, MateLineIsCompletedToTheMate) {
     EXPECT_EQ(matePlies(-9998), 2);
     EXPECT_EQ(matePlies(9995), 5);
-    EXPECT_EQ(matePlies(9872), 128);
+    EXPECT_EQ(matePlies(9994), 5) << "mate 3, as 9995";
+    EXPECT_EQ(matePlies(-9997), 2) << "mate -1, as -9998";
+    EXPECT_EQ(matePlies(9872), 127);
+    EXPECT_EQ(matePlies(-9872), 128);
     EXPECT_EQ(matePlies(9871), 0);
     EXPECT_EQ(matePlies(-35), 0);
     // Black's only move is Kh7, and Qh5 mates: a mate at ply 2, though the PV
@@ -157,22 +164,40 @@ TEST_F(Root, MateLineIsCompletedToTheMate) {
     load("7k/5K2/8/6Q1/8/8/8/8 b - - 0 1");
     setPv({"h8h7"});
     char text[PV_TEXT_SIZE];
-    EXPECT_EQ(buildPvText(text, 1, 2), 1) << "nothing in the table: the PV table's line stays";
-    EXPECT_STREQ(text, "h8h7 ");
+    // Qh4, Qh5 and Qg7 mate.
+    const auto mates = [](const char* t) {
+        const std::string s(t);
+        return s == "h8h7 g5h4 " || s == "h8h7 g5h5 " || s == "h8h7 g5g7 ";
+    };
+    EXPECT_EQ(buildPvText(text, 1, -9998), 2) << "nothing in the table: the mate is found";
+    EXPECT_TRUE(mates(text)) << text;
     ASSERT_TRUE(makeMove(mv("h8h7")));
-    ttStore(8, 9999, BOUND_EXACT, mv("g5h5"));
+    ttStore(8, 9999, BOUND_EXACT, mv("g5h4"));
     unmakeMove();
-    EXPECT_EQ(buildPvText(text, 1, 2), 2);
-    EXPECT_STREQ(text, "h8h7 g5h5 ");
+    EXPECT_EQ(buildPvText(text, 1, -9998), 2);
+    EXPECT_STREQ(text, "h8h7 g5h4 ") << "the table's mate comes first";
     EXPECT_EQ(buildPvText(text, 1), 1) << "a score that is no mate keeps the iteration's rule";
+    EXPECT_STREQ(text, "h8h7 ");
     EXPECT_EQ(pos.histCount, 0);
-    const u32* line = nullptr;
-    EXPECT_EQ(lineToReport(line, 0, 2), 2);
-    EXPECT_EQ(line, ttPvLine);
-    // A walk no longer than the PV table's line leaves that line.
+    // A table move that does not mate is left for one that does.
+    ASSERT_TRUE(makeMove(mv("h8h7")));
+    ttStore(8, 9999, BOUND_EXACT, mv("f7f8"));
+    unmakeMove();
+    EXPECT_EQ(buildPvText(text, 1, -9998), 2);
+    EXPECT_TRUE(mates(text)) << text;
+    // A line of the PV table that mates stays, a longer one is cut at the mate.
     setPv({"h8h7", "g5g7"});
-    EXPECT_EQ(lineToReport(line, 0, 3), 2);
-    EXPECT_EQ(line, &ss.pv[0][0]);
+    const u32* line = nullptr;
+    EXPECT_EQ(lineToReport(line, 0, -9998, ScoreBound::Exact), 2);
+    EXPECT_EQ(moveTo(line[1]), sq("g7"));
+    // A mate score that is only a bound shows the first move alone.
+    EXPECT_EQ(lineToReport(line, 3, -9998, ScoreBound::Upper), 1);
+    EXPECT_EQ(line[0], mv("h8h7"));
+    // A mate that no line of the position has (Black to mate at ply 3) keeps the
+    // first move.
+    EXPECT_EQ(lineToReport(line, 0, 9997, ScoreBound::Exact), 1);
+    EXPECT_EQ(line[0], mv("h8h7"));
+    EXPECT_EQ(pos.histCount, 0);
 }
 
 TEST_F(Root, PvTextWalkEndsOnAMoveThatIsNotThere) {
@@ -198,7 +223,7 @@ TEST_F(Root, PvTextCycleIsCutToTheIterationDepth) {
     // The walk of the table runs round the cycle; the console's line is cut to the
     // iteration depth.
     const Move* line = nullptr;
-    EXPECT_EQ(lineToReport(line, 6, 0), 6);
+    EXPECT_EQ(lineToReport(line, 6, 0, ScoreBound::Exact), 6);
     EXPECT_EQ(line, ttPvLine);
     EXPECT_EQ(pos.histCount, 0);
     // The UCI text stops where the start position comes back: the game would be

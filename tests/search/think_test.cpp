@@ -71,10 +71,20 @@ TEST_F(Think, NegativeDepthSearchesOnePly) {
 
 TEST_F(Think, NoLegalMoveAnswersNullMoveInUci) {
     settings.uciMode = 1;
-    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
-        load(fen);
+    // The closing line says mated or stalemated and shows no line.
+    struct Case {
+        const char* fen;
+        const char* score;
+    };
+    const Case cases[] = {{"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "mate 0"},
+                          {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "cp 0"}};
+    for (const Case& c : cases) {
+        load(c.fen);
         ttStore(8, 0, BOUND_EXACT, makeMoveWord(sq("a1"), sq("a2")));  // a stale table move for the root
-        EXPECT_EQ(captureOutput([] { think(); }), "bestmove 0000\n") << fen;
+        const std::string out = captureOutput([] { think(); });
+        const std::string pattern = std::string("info depth 0 seldepth 0 score ") + c.score +
+                                    " time # nodes # nps # hashfull #\nbestmove 0000\n";
+        EXPECT_TRUE(matchPattern(out, pattern.c_str())) << out;
     }
 }
 

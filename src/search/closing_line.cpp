@@ -1,0 +1,90 @@
+#include "search/closing_line.h"
+
+#include <cstdio>
+
+#include "board/attack.h"
+#include "board/makemove.h"
+#include "board/settings.h"
+#include "eval/evaluate.h"
+#include "search/pv_text.h"
+#include "search/report_format.h"
+#include "search/root.h"
+#include "search/root_report.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace {
+
+bool sameMove(Move a, Move b) {
+    return a != 0 && (a & MOVE_SQUARES_AND_PROMOTION) == (b & MOVE_SQUARES_AND_PROMOTION);
+}
+
+// The static evaluation after the move, for the side that plays it.
+int staticScoreAfter(Move move) {
+    if (!makeMove(move)) return 0;
+    const int score = -evaluate();
+    unmakeMove();
+    return score;
+}
+
+// The report the move played comes from: the latest one on it. A mate score that is
+// only a bound (its distance is the window's, not a mate's) gives way to the latest
+// exact report on the same move. Null when the search reported nothing on the move.
+const RootReport* reportOf(Move best) {
+    const RootReport& latest = latestReport;
+    const RootReport& exact = latestExactReport;
+    if (!sameMove(latest.move, best)) return sameMove(exact.move, best) ? &exact : nullptr;
+    const bool mate = latest.score >= MATE_BOUND || latest.score <= -MATE_BOUND;
+    if (mate && latest.bound != ScoreBound::Exact && sameMove(exact.move, best)) return &exact;
+    return &latest;
+}
+
+}  // namespace
+
+void printDepthZeroLine(Move move) {
+    // The move's text followed by a space, as every line writes a move.
+    char text[8];
+    const int n = reportMoveText(move, text);
+    text[n] = ' ';
+    text[n + 1] = 0;
+    printUciLineText(0, staticScoreAfter(move), ScoreBound::Exact, 0, 0, text);
+}
+
+void printClosingLine(Move best) {
+    if (best == 0) {
+        const SearchSpeed sp = searchSpeed();
+        std::printf("info depth 0 seldepth 0 score %s time %d nodes %llu nps %llu hashfull %d\n",
+                    sideToMoveInCheck() ? "mate 0" : "cp 0", sp.elapsed,
+                    static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill());
+        return;
+    }
+    const RootReport* r = reportOf(best);
+    if (r == nullptr) {
+        printDepthZeroLine(best);
+        return;
+    }
+    const int multipv = settings.multiPv > 1 ? 1 : 0;
+    const bool mate = r->score >= MATE_BOUND || r->score <= -MATE_BOUND;
+    if (r->bound == ScoreBound::Exact || !mate) {
+        printUciLineText(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, r->text);
+        return;
+    }
+    // Shown without its bound, a mate score gets the line an exact one would.
+    char text[PV_TEXT_SIZE];
+    restorePvLine(*r);
+    buildPvText(text, r->plies, r->score, ScoreBound::Exact);
+    printUciLineText(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, text);
+}
+
+void printPlayedMoveLine(Move best) {
+    if (best == 0 || sameMove(consoleLineMove, best)) return;
+    const RootReport* r = reportOf(best);
+    if (r == nullptr) {
+        ss.pv[0][0] = best;
+        ss.pvLength[0] = 1;
+        printConsoleLine(staticScoreAfter(best), 0, ScoreBound::Exact, ss.nodes);
+        return;
+    }
+    restorePvLine(*r);
+    printConsoleLine(r->score, r->plies * ONE_PLY, r->bound, r->nodes);
+}
