@@ -12,6 +12,9 @@
 #
 #   make EXE=<path> [CXX=g++|clang++]   the release engine alone, written to <path>,
 #                with nothing but make and the compiler (see "make EXE" below)
+#   make install / make uninstall   the engine, its book, manual page and README
+#                under PREFIX (default /usr/local), below DESTDIR when given
+#   make deb     the Debian package build/deb/quolm_<version>_<arch>.deb
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings in the project's own code fail the build; WERROR=OFF relaxes that.
@@ -84,7 +87,7 @@ endef
 BOOK_TOOL := $(wildcard tools/make_book.sh)
 BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
 
-DEPS := deps-engine deps-run deps-test deps-build deps-bench deps-format deps-fuzz
+DEPS := deps-engine deps-run deps-test deps-build deps-bench deps-format deps-fuzz deps-deb deps-deb-lint
 
 .PHONY: all run test build bench format format-check clean \
   release release-engine release-profile i386 asan tsan bench-build fuzz fuzz-build $(DEPS)
@@ -149,6 +152,11 @@ EXE_OBJECTS := $(EXE_SOURCES:src/%.cpp=$(EXE_DIR)/obj/%.o)
 EXE_PROFILE := $(abspath $(EXE_DIR)/profile)
 EXE_CXXFLAGS := -std=c++20 -O3 -DNDEBUG -D_FILE_OFFSET_BITS=64 -Isrc $(if $(filter 1,$(NATIVE)),-march=native)
 EXE_LDFLAGS := -static-libstdc++ -static-libgcc
+# Added to the compiler's and the linker's flags (the Debian package's hardening).
+EXE_EXTRA_CXXFLAGS ?=
+EXE_EXTRA_LDFLAGS ?=
+EXE_CXXFLAGS += $(EXE_EXTRA_CXXFLAGS)
+EXE_LDFLAGS += $(EXE_EXTRA_LDFLAGS)
 # Worked out once, by the make that was called; its sub-makes are handed them.
 ifeq ($(EXE_STAGE),)
 EXE_CLANG := $(if $(findstring clang,$(shell $(CXX) --version 2>/dev/null)),1)
@@ -180,7 +188,7 @@ $(EXE): $(EXE_SOURCES) $(EXE_HEADERS) Makefile
 	@echo "== building $(EXE) with $(CXX): $(if $(EXE_LTO_FLAGS),LTO,no LTO), $(if $(EXE_PGO),PGO,no PGO)"
 	@rm -rf $(EXE_DIR)/obj $(EXE_DIR)/train $(EXE_PROFILE) $(EXE_PROFILE).profdata
 	@mkdir -p $(dir $(EXE))
-	@stage=plain; \
+	+@stage=plain; \
 	if [ -n "$(EXE_PGO)" ]; then \
 	  $(EXE_SUBMAKE)generate && \
 	  $(EXE_LINK) $(EXE_GENERATE_FLAGS) $(EXE_OBJECTS) -o $(EXE_DIR)/quolm-train && \
@@ -207,6 +215,77 @@ endif
 run: release-engine $(RUN_BOOK)
 	@mkdir -p run
 	cd run && ../build/run/quolm
+
+# --- make install, make uninstall, make deb -----------------------------------
+
+# The layout of Debian's games: the program in $(PREFIX)/games, its data in
+# $(PREFIX)/share/games/quolm. The engine finds the book there from its own
+# path (src/frontend/install_dir.h), so any PREFIX works without a new build.
+PREFIX ?= /usr/local
+DESTDIR ?=
+INSTALL_ROOT = $(DESTDIR)$(PREFIX)
+INSTALL_FILES = games/quolm share/games/quolm/book.bin share/man/man6/quolm.6 share/doc/quolm/README.md
+# The engine that is installed: the one "make EXE" builds (g++ unless CXX says),
+# or INSTALL_ENGINE=<file>, an engine built before.
+INSTALL_ENGINE ?=
+INSTALL_BUILT := build/install/quolm
+INSTALL_FROM = $(or $(INSTALL_ENGINE),$(INSTALL_BUILT))
+
+.PHONY: install uninstall deb deb-lint install-engine
+install-engine:
+	+@$(if $(INSTALL_ENGINE),:,$(MAKE) --no-print-directory EXE=$(INSTALL_BUILT))
+
+install: install-engine $(RUN_BOOK)
+	install -d $(INSTALL_ROOT)/games $(INSTALL_ROOT)/share/games/quolm $(INSTALL_ROOT)/share/man/man6 $(INSTALL_ROOT)/share/doc/quolm
+	install -m 755 $(INSTALL_FROM) $(INSTALL_ROOT)/games/quolm
+	install -m 644 run/book.bin $(INSTALL_ROOT)/share/games/quolm/book.bin
+	install -m 644 doc/quolm.6 $(INSTALL_ROOT)/share/man/man6/quolm.6
+	install -m 644 README.md $(INSTALL_ROOT)/share/doc/quolm/README.md
+
+uninstall:
+	rm -f $(addprefix $(INSTALL_ROOT)/,$(INSTALL_FILES))
+	-rmdir $(INSTALL_ROOT)/share/games/quolm $(INSTALL_ROOT)/share/doc/quolm 2>/dev/null
+
+# The package: the same layout under /usr, a hardened build of the engine
+# (stripped), the manual page and changelog compressed as Debian wants them,
+# the copyright file, and a control file whose dependencies dpkg-shlibdeps finds.
+# DEB_ENGINE=<file> packs an engine built before instead.
+DEB_VERSION := $(shell sed -n 's/.*ENGINE_VERSION = "\([0-9.]*\).*/\1/p' src/frontend/engine.h)
+DEB_ARCH = $(shell dpkg --print-architecture)
+DEB_DIR := build/deb
+DEB_ROOT := $(DEB_DIR)/root
+DEB_FILE = $(DEB_DIR)/quolm_$(DEB_VERSION)_$(DEB_ARCH).deb
+DEB_ENGINE ?=
+DEB_HARDENING_CXXFLAGS := -D_FORTIFY_SOURCE=2 -fstack-clash-protection -fcf-protection
+DEB_HARDENING_LDFLAGS := -Wl,-z,relro -Wl,-z,now
+
+deb: deps-deb $(RUN_BOOK)
+	+@$(if $(DEB_ENGINE),:,$(MAKE) --no-print-directory EXE=$(DEB_DIR)/quolm \
+	  EXE_EXTRA_CXXFLAGS="$(DEB_HARDENING_CXXFLAGS)" EXE_EXTRA_LDFLAGS="$(DEB_HARDENING_LDFLAGS)")
+	rm -rf $(DEB_ROOT) $(DEB_DIR)/debian
+	install -d $(DEB_ROOT)/DEBIAN $(DEB_ROOT)/usr/games $(DEB_ROOT)/usr/share/games/quolm \
+	  $(DEB_ROOT)/usr/share/man/man6 $(DEB_ROOT)/usr/share/doc/quolm
+	install -m 755 $(or $(DEB_ENGINE),$(DEB_DIR)/quolm) $(DEB_ROOT)/usr/games/quolm
+	strip --strip-unneeded --remove-section=.comment --remove-section=.note $(DEB_ROOT)/usr/games/quolm
+	install -m 644 run/book.bin $(DEB_ROOT)/usr/share/games/quolm/book.bin
+	gzip -9n -c doc/quolm.6 >$(DEB_ROOT)/usr/share/man/man6/quolm.6.gz
+	install -m 644 README.md $(DEB_ROOT)/usr/share/doc/quolm/README.md
+	install -m 644 doc/debian/copyright $(DEB_ROOT)/usr/share/doc/quolm/copyright
+	sed "s/@VERSION@/$(DEB_VERSION)/" doc/debian/changelog | gzip -9n >$(DEB_ROOT)/usr/share/doc/quolm/changelog.gz
+	chmod 644 $(DEB_ROOT)/usr/share/man/man6/quolm.6.gz $(DEB_ROOT)/usr/share/doc/quolm/changelog.gz
+	mkdir -p $(DEB_DIR)/debian
+	printf 'Source: quolm\n\nPackage: quolm\nArchitecture: any\n' >$(DEB_DIR)/debian/control
+	cd $(DEB_DIR) && dpkg-shlibdeps -O root/usr/games/quolm | sed -n 's/^shlibs:Depends=//p' >depends
+	sed -e "s/@VERSION@/$(DEB_VERSION)/" -e "s/@ARCH@/$(DEB_ARCH)/" \
+	  -e "s/@DEPENDS@/$$(cat $(DEB_DIR)/depends)/" \
+	  -e "s/@SIZE@/$$(du -sk --exclude=DEBIAN $(DEB_ROOT) | cut -f1)/" doc/debian/control >$(DEB_ROOT)/DEBIAN/control
+	cd $(DEB_ROOT) && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums
+	dpkg-deb --root-owner-group --build $(DEB_ROOT) $(DEB_FILE)
+	@echo "== $(DEB_FILE)"
+
+# Debian's checks of the package; what they find is printed, not a failure.
+deb-lint: deb deps-deb-lint
+	lintian --info $(DEB_FILE) || true
 
 # --- make test --------------------------------------------------------------
 

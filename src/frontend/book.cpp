@@ -12,6 +12,7 @@
 #include "board/settings.h"
 #include "frontend/book_keys.h"
 #include "frontend/file_read.h"
+#include "frontend/install_dir.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 
@@ -19,6 +20,7 @@ static_assert(sizeof(off_t) == 8, "book offsets need 64 bits on every build (_FI
 
 std::FILE* bookFile = nullptr;
 i32 bookEntryCount = 0;
+std::string bookName = BOOK_FILE_NAME;
 
 namespace {
 
@@ -53,30 +55,72 @@ bool epCaptureAvailable() {
            (isValidSquare(pusher + 1) && cell(pusher + 1) == ownPawn);
 }
 
-}  // namespace
-
-void bookOpenFile(const char* fileName) {
-    if (bookFile != nullptr) bookClose();
-    // Only a regular file is a book: a FIFO or a device named so is taken for
-    // a missing book, and opening it does not wait for a writer.
-    bookFile = openRegularFile(fileName);
-    if (bookFile == nullptr) {
-        settings.bookEnabled = 0;
-        return;
-    }
-    off_t size = -1;
-    if (fileReadable(bookFile) && fseeko(bookFile, 0, SEEK_END) == 0) size = ftello(bookFile);
+// Opens the file as a book and tells its size; null when it is none. Only a
+// regular file is a book: a FIFO or a device named so is taken for a missing
+// book, and opening it does not wait for a writer.
+std::FILE* openBook(const char* fileName, off_t& size) {
+    std::FILE* file = openRegularFile(fileName);
+    if (file == nullptr) return nullptr;
+    size = -1;
+    if (fileReadable(file) && fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
     if (size < 0) {
-        bookClose();
-        return;
+        std::fclose(file);
+        return nullptr;
     }
+    return file;
+}
+
+// The chosen name, and under the default name the installed book after the
+// working directory's.
+std::FILE* openChosenBook(const std::string& name, off_t& size) {
+    std::FILE* file = openBook(name.c_str(), size);
+    if (file == nullptr && name == BOOK_FILE_NAME) {
+        const std::string installed = installedDataFile(BOOK_FILE_NAME);
+        if (!installed.empty()) file = openBook(installed.c_str(), size);
+    }
+    return file;
+}
+
+void useBook(std::FILE* file, off_t size) {
+    if (bookFile != nullptr) bookClose();
+    bookFile = file;
     settings.bookEnabled = 1;
     const off_t count = size / BOOK_ENTRY_BYTES;
     bookEntryCount = count > INT32_MAX ? INT32_MAX : static_cast<i32>(count);
     std::srand(static_cast<unsigned>(nowMs()));
 }
 
-void bookOpen() { bookOpenFile(BOOK_FILE_NAME); }
+}  // namespace
+
+void bookOpenFile(const char* fileName) {
+    off_t size = 0;
+    std::FILE* file = openBook(fileName, size);
+    if (file == nullptr) {
+        bookClose();
+        return;
+    }
+    useBook(file, size);
+}
+
+void bookOpen() {
+    off_t size = 0;
+    std::FILE* file = openChosenBook(bookName, size);
+    if (file == nullptr) {
+        bookClose();
+        return;
+    }
+    useBook(file, size);
+}
+
+bool bookChoose(const std::string& name) {
+    const std::string chosen = name.empty() ? std::string(BOOK_FILE_NAME) : name;
+    off_t size = 0;
+    std::FILE* file = openChosenBook(chosen, size);
+    if (file == nullptr) return false;
+    bookName = chosen;
+    useBook(file, size);
+    return true;
+}
 
 void bookClose() {
     if (bookFile != nullptr) {

@@ -1,6 +1,7 @@
 // PolyGlot opening book "book.bin".
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "board/types.h"
 
@@ -12,6 +13,8 @@ struct BookEntry {
     u16 learn1;
 };
 
+// The book's name until the console command "book" or the UCI option
+// "BookFile" names another.
 inline constexpr const char* BOOK_FILE_NAME = "book.bin";
 constexpr int BOOK_ENTRY_BYTES = 16;
 // A probe reads at most this many records of one position. No position has
@@ -22,11 +25,19 @@ constexpr i32 BOOK_PROBE_MAX_ENTRIES = 256;
 
 extern std::FILE* bookFile;
 extern i32 bookEntryCount;
+// The book file chosen, as it was named (relative to the working directory).
+extern std::string bookName;
 
-// Opens BOOK_FILE_NAME in the working directory.
+// Opens the chosen book. Under the name BOOK_FILE_NAME it is the file in the
+// working directory, else the book installed with the engine (install_dir.h):
+// a GUI starts the engine in a directory of its own.
 void bookOpen();
-// Opens the named book file (bookOpen with another name).
+// Opens the named book file; on failure the book is closed.
 void bookOpenFile(const char* fileName);
+// Chooses the named book and opens it (BOOK_FILE_NAME for an empty name). When
+// it is no book (missing, unreadable, no regular file) it returns false and
+// the book in use and its name stay as they were.
+bool bookChoose(const std::string& name);
 void bookClose();
 bool bookProbe(Move& move);
 u64 bookKey();
