@@ -26,7 +26,8 @@
 #     (11 characters, 10 before a negative score), so a line padded wrongly for
 #     its node count still differs;
 #   - a console speed line "   <n> Kn/s,  <x> sec" becomes "   SPEED";
-#   - a bench line "<n> nodes <m> nps" keeps n; m becomes N.
+#   - a bench line "<n> nodes <m> nps" keeps n; m becomes N;
+#   - the Date tag of a PGN game, [Date "YYYY.MM.DD"], becomes [Date "D"].
 # Everything else, including perft node counts, must match exactly. (A console
 # search that finishes in under a millisecond prints no speed line at all, so
 # transcripts should not rely on the speed line of very short searches.)
@@ -73,7 +74,8 @@ normalise() {
     -e 's/^([ 0-9][0-9]) [0-9][0-9 ]{10} ([0-9]+\.[0-9]{2} )/\1 N           \2/' \
     -e 's/^([ 0-9][0-9]) [0-9][0-9 ]{9} (-[0-9]+\.[0-9]{2} )/\1 N          \2/' \
     -e 's/^   -?[0-9]+ Kn\/s,  -?[0-9]+\.[0-9]+ sec$/   SPEED/' \
-    -e 's/^([0-9]+) nodes [0-9]+ nps$/\1 nodes N nps/'
+    -e 's/^([0-9]+) nodes [0-9]+ nps$/\1 nodes N nps/' \
+    -e 's/^\[Date "[0-9]{4}\.[0-9]{2}\.[0-9]{2}"\]$/[Date "D"]/'
 }
 
 (cd "$work" && timeout -k 5 "$limit" "$binary" "${args[@]}" <"$input" >"$work/stdout" 2>"$work/stderr")

@@ -47,6 +47,8 @@ constexpr CommandRow COMMANDS[] = {
     {"board", Match::Exact, Command::Board, ""},
     {"d", Match::Exact, Command::Board, ""},
     {"force", Match::Word, Command::Force, "force [on|off]"},
+    {"book", Match::Word, Command::Book, "book <file>"},
+    {"pgn", Match::Word, Command::Pgn, ""},
 };
 // clang-format on
 

@@ -29,6 +29,8 @@ enum class Command {
     Eval,
     Board,
     Force,
+    Book,
+    Pgn,
 };
 
 struct CommandMatch {

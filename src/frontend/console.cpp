@@ -11,12 +11,15 @@
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "frontend/board_print.h"
+#include "frontend/book.h"
 #include "frontend/command_table.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/epd_perft.h"
 #include "frontend/file_read.h"
+#include "frontend/game_record.h"
 #include "frontend/number.h"
+#include "frontend/pgn.h"
 #include "frontend/quit.h"
 #include "frontend/table_resize.h"
 #include "frontend/thread_count.h"
@@ -62,6 +65,8 @@ constexpr const char* HELP_TEXT =
     "- epdtest <filename> - checks the perft counts given in an epd file\n"
     "- eval - displays the static evaluation of the current position (from White's side).\n"
     "- bench - searches the built-in positions and prints the node count.\n"
+    "- book <file> - plays from this opening book file.\n"
+    "- pgn [<file>] - displays the game played so far in PGN, or appends it to the file.\n"
     "- version - displays current version.\n"
     "note: moves are read in coordinate notation ('e2e4', 'e7e8q' or 'e7e8Q', 'e1g1' for 'O-O') "
     "or in SAN ('Nf3', 'exd5', 'O-O', 'e8=Q', 'Rad1').\n"
@@ -113,6 +118,31 @@ void printEvaluation() {
     char text[PAWNS_TEXT_SIZE];
     formatPawns(v, text);
     std::printf(" %s \n", text);
+}
+
+// An EPD run leaves the board at its last position; the game goes on from
+// there as from a set-up one.
+void keepGameInStep(u64 keyBefore) {
+    if (pos.hashKey != keyBefore) gameStart(true);
+}
+
+void chooseBook(const CommandMatch& match) {
+    const char* name = textArgument(match.argument);
+    if (*name == '\0') {
+        printUsage(match.usage);
+    } else if (!bookChoose(name)) {
+        std::printf("error: %s is no book file; the book stays %s\n\n", name, bookName.c_str());
+    }
+}
+
+void printOrSavePgn(const char* path) {
+    if (*path == '\0') {
+        std::fputs(gamePgn().c_str(), stdout);
+    } else if (appendGamePgn(path)) {
+        std::printf("game appended to %s\n\n", path);
+    } else {
+        std::printf("error: can't write to %s\n\n", path);
+    }
 }
 
 void runPerftCommand(const CommandMatch& match) {
@@ -167,30 +197,36 @@ void runCommand(const CommandMatch& match) {
         case Command::Go:
             forceMode = false;
             settings.engineSide = pos.side;
-            think();
+            thinkAndRecord();
             break;
         case Command::Undo:
-            unmakeMove();
+            if (unmakeMove()) gameMoveTakenBack();
             break;
         case Command::New:
             setPosition(START_FEN);
+            gameStart(false);
             break;
         case Command::EpdTime: {
             i32 seconds = 0;
             if (signedArgument(match, seconds)) epdSeconds = seconds;
             break;
         }
-        case Command::EpdTest:
+        case Command::EpdTest: {
+            const u64 before = pos.hashKey;
             if (!epdTest(textArgument(arg))) std::fputs("EPD error!\n", stdout);
+            keepGameInStep(before);
             break;
+        }
         case Command::Epd: {
             std::FILE* file = openTextFile(textArgument(arg));
             if (file == nullptr) {
                 std::fputs("error: wrong or missing filename\n\n", stdout);
                 break;
             }
+            const u64 before = pos.hashKey;
             epdRun(file, epdSeconds);
             std::fclose(file);
+            keepGameInStep(before);
             break;
         }
         case Command::Xperft:
@@ -206,7 +242,11 @@ void runCommand(const CommandMatch& match) {
             break;
         }
         case Command::SetBoard:
-            if (!setPosition(textArgument(arg))) std::fputs("Illegal position (FEN) !\n", stdout);
+            if (setPosition(textArgument(arg))) {
+                gameStart(true);
+            } else {
+                std::fputs("Illegal position (FEN) !\n", stdout);
+            }
             break;
         case Command::SearchDepth: {
             i32 depth = 0;
@@ -234,6 +274,12 @@ void runCommand(const CommandMatch& match) {
             break;
         case Command::Force:
             setForceMode(match);
+            break;
+        case Command::Book:
+            chooseBook(match);
+            break;
+        case Command::Pgn:
+            printOrSavePgn(textArgument(arg));
             break;
     }
 }
@@ -268,10 +314,11 @@ void consoleLine(const char* line) {
         std::fputs("Illegal move\n\n", stdout);
         return;
     }
+    gameMovePlayed(pos.history[pos.histCount - 1].move, false);
     if (forceMode) return;
     // The engine answers for the side that is now to move.
     settings.engineSide = pos.side;
-    think();
+    thinkAndRecord();
 }
 
 void consoleLoop() {

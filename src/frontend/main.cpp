@@ -7,6 +7,7 @@
 #include "board/settings.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
+#include "frontend/game_record.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
 #include "search/bench.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     // A person at a terminal learns what this is; a GUI, a script or a file
     // on standard input gets nothing it did not ask for.
     if (isatty(STDIN_FILENO)) std::printf("%s %s, type help for the commands\n", ENGINE_NAME, ENGINE_VERSION);
+    gameStart(false);
     // Each argument is one whole console command line; what is no command is
     // ignored without a word.
     for (int i = 1; i < argc; ++i) consoleCommand(argv[i]);
