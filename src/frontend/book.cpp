@@ -21,6 +21,7 @@ static_assert(sizeof(off_t) == 8, "book offsets need 64 bits on every build (_FI
 std::FILE* bookFile = nullptr;
 i32 bookEntryCount = 0;
 std::string bookName = BOOK_FILE_NAME;
+bool bookWanted = true;
 
 namespace {
 
@@ -118,8 +119,21 @@ bool bookChoose(const std::string& name) {
     std::FILE* file = openChosenBook(chosen, size);
     if (file == nullptr) return false;
     bookName = chosen;
-    useBook(file, size);
+    if (bookWanted) {
+        useBook(file, size);
+    } else {
+        std::fclose(file);
+    }
     return true;
+}
+
+void bookSwitch(bool on) {
+    bookWanted = on;
+    if (on) {
+        bookOpen();
+    } else {
+        bookClose();
+    }
 }
 
 void bookClose() {

@@ -27,6 +27,9 @@ extern std::FILE* bookFile;
 extern i32 bookEntryCount;
 // The book file chosen, as it was named (relative to the working directory).
 extern std::string bookName;
+// Whether the book is to be used at all (the UCI option OwnBook): while it is
+// off, choosing a book only names it.
+extern bool bookWanted;
 
 // Opens the chosen book. Under the name BOOK_FILE_NAME it is the file in the
 // working directory, else the book installed with the engine (install_dir.h):
@@ -38,6 +41,8 @@ void bookOpenFile(const char* fileName);
 // it is no book (missing, unreadable, no regular file) it returns false and
 // the book in use and its name stay as they were.
 bool bookChoose(const std::string& name);
+// OwnBook: on opens the chosen book, off closes it until it is switched on.
+void bookSwitch(bool on);
 void bookClose();
 bool bookProbe(Move& move);
 u64 bookKey();

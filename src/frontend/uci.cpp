@@ -128,8 +128,7 @@ void uciCommand(const char* text) {
     const int resetTimer = optionFlag(line, "Reset Timer On Ponderhit", 25);
     if (resetTimer >= 0) settings.resetTimerOnPonderhit = static_cast<u8>(resetTimer);
     const int ownBook = optionFlag(line, "OwnBook", 8);
-    if (ownBook == 1) bookOpen();
-    if (ownBook == 0) bookClose();
+    if (ownBook >= 0) bookSwitch(ownBook == 1);
 }
 
 void uciIdentify() {

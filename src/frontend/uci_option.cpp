@@ -24,11 +24,12 @@ void clearHash(i32) {
     std::memset(ss.killer2, 0, sizeof ss.killer2);
 }
 
-void setOwnBook(i32 on) {
-    if (on != 0)
-        bookOpen();
-    else
-        bookClose();
+void setOwnBook(i32 on) { bookSwitch(on != 0); }
+
+// A name that is no book file keeps the book in use.
+void setBookFile(const char* name) {
+    if (!bookChoose(name))
+        std::printf("info string BookFile %s is no book file, BookFile stays %s\n", name, bookName.c_str());
 }
 
 constexpr i32 MAX_MOVE_OVERHEAD_MS = 5000;
@@ -53,12 +54,19 @@ constexpr UciOption OPTIONS[] = {
      .defaultValue = 0,
      .set = [](i32 on) { settings.resetTimerOnPonderhit = static_cast<u8>(on); },
      .held = [] { return static_cast<i32>(settings.resetTimerOnPonderhit); }},
-    // True opens "book.bin" again, false closes it; it holds whether a book is open.
+    // True opens the chosen book again, false closes it; it holds whether a book is open.
     {.name = "OwnBook",
      .type = OptionType::Check,
      .defaultValue = 1,
      .set = setOwnBook,
      .held = [] { return static_cast<i32>(settings.bookEnabled); }},
+    // A book file named relative to the working directory; under the default
+    // name the installed book when the working directory has none.
+    {.name = "BookFile",
+     .type = OptionType::String,
+     .defaultText = BOOK_FILE_NAME,
+     .setText = setBookFile,
+     .heldText = [] { return bookName.c_str(); }},
     {.name = "Ponder",
      .type = OptionType::Check,
      .defaultValue = 0,

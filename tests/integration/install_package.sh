@@ -8,7 +8,8 @@
 #    the engine, the book, the manual page and the README where they belong,
 #    and the engine, started from an empty directory as a GUI starts it,
 #    plays the installed book's move. A book.bin in the working directory
-#    comes first, and the UCI option OwnBook false still turns the book off.
+#    comes first, the UCI option BookFile names another (relative to the
+#    working directory), and OwnBook false still turns the book off.
 # 2. make uninstall removes every file installed, and the package's own
 #    directories with them.
 # 3. make deb gives a package whose control file names the package, version,
@@ -84,6 +85,8 @@ for prefix in /usr/local /opt/chess; do
     fail "PREFIX=$prefix: the working directory's book.bin did not come first"
   [ -z "$(book_move "$empty" "$root/games/quolm" 'setoption name OwnBook value false\n')" ] ||
     fail "PREFIX=$prefix: OwnBook false did not turn the installed book off"
+  [ "$(book_move "$empty" "$root/games/quolm" 'setoption name BookFile value ../own/book.bin\n')" = b1a3 ] ||
+    fail "PREFIX=$prefix: BookFile, relative to the working directory, was not used"
 
   if ! make -C "$tree" --no-print-directory uninstall DESTDIR="$dest" PREFIX="$prefix" >"$work/uninstall.log" 2>&1; then
     fail "make uninstall PREFIX=$prefix failed:"
