@@ -23,6 +23,7 @@
 #include "eval/pawn_hash.h"
 #include "frontend/command_table.h"
 #include "frontend/console.h"
+#include "frontend/game_record.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
@@ -105,6 +106,8 @@ bool keepsPosition(Command c) {
         case Command::Eval:
         case Command::Board:
         case Command::Force:
+        case Command::Book:
+        case Command::Pgn:
             return true;
         default:
             return false;
@@ -130,6 +133,7 @@ bool keepsSettings(Command c) {
         case Command::Eval:
         case Command::Board:
         case Command::Force:
+        case Command::Pgn:
             return true;
         default:
             return false;
@@ -161,9 +165,10 @@ void consoleLine(const std::string& line) {
         fuzzExpect(viewSettings() == settingsBefore, "a refused move changed a setting", line.c_str());
         return;
     }
+    gameMovePlayed(pos.history[pos.histCount - 1].move, false);
     if (forceMode) return;
     settings.engineSide = pos.side;
-    think();
+    thinkAndRecord();
     fuzzOutput();
 }
 

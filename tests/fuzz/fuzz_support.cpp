@@ -25,6 +25,7 @@
 #include "frontend/command_table.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
+#include "frontend/game_record.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
 #include "fuzz/fuzz_check.h"
@@ -367,7 +368,10 @@ void resetEngine() {
     pawnHits = 0;
     pawnCollisions = 0;
     bookClose();
+    bookName = BOOK_FILE_NAME;
+    bookWanted = true;
     setStartPosition();
+    gameStart(false);
     fakeMicros = 0;
     pollsThisInput = 0;
     fuzzQuietInput();
@@ -480,8 +484,11 @@ bool fuzzConsoleLineBounded(const std::string& line) {
         case Command::Hash:
         case Command::PawnHash:
             return readLenient(match.argument) <= 64;
+        // Files only in the working directory: "pgn <file>" writes one.
         case Command::Epd:
-        case Command::EpdTest: {
+        case Command::EpdTest:
+        case Command::Book:
+        case Command::Pgn: {
             const char* name = match.argument;
             while (isBlank(*name)) ++name;
             return std::strchr(name, '/') == nullptr;
