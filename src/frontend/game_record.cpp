@@ -1,6 +1,5 @@
 #include "frontend/game_record.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -15,12 +14,9 @@ namespace {
 void writeToday(char* date) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) {
+    if (localtime_r(&now, &local) == nullptr ||
+        std::strftime(date, sizeof game.date, "%Y.%m.%d", &local) == 0)
         std::strcpy(date, "????.??.??");
-        return;
-    }
-    std::snprintf(date, sizeof game.date, "%04d.%02d.%02d", (local.tm_year + 1900) % 10000, local.tm_mon + 1,
-                  local.tm_mday);
 }
 
 }  // namespace

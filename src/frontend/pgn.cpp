@@ -82,6 +82,9 @@ std::string gamePgn() {
         const int side = pos.side;
         const u64 key = pos.hashKey;
         const i32 number = pos.moveNumber;
+        // The undo stack is kept short as the console keeps it, so that a game of
+        // any length is replayed whole.
+        compactHistory();
         if (!makeMove(played.move)) break;
         earlierKeys.push_back(key);
         if (played.byEngine) engineMoved[side] = true;
