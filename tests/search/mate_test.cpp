@@ -1,7 +1,10 @@
 // Mates as the engine reports them: the distance shown in the console and in UCI
 // is the true one from the root, and the line printed with it is that mate.
+#include <cmath>
 #include <sstream>
 
+#include "search/go_limits.h"
+#include "search/pv_text.h"
 #include "search/pvs.h"
 #include "search/think.h"
 #include "search_setup.h"
@@ -272,5 +275,138 @@ TEST_F(Mate, CheckmateOutranksTheFiftyMoveRule) {
     settings.uciMode = 0;
     EXPECT_TRUE(matchPattern(out, "*info depth 5 seldepth # score cp 0 *")) << out;
 }
+
+// Mate positions from games (the distance in moves as an independent engine gives it,
+// negative when the side to move is mated), among them every one of these where the
+// engine's lines once stopped short of the mate or wandered off it.
+struct MatePosition {
+    const char* fen;
+    int moves;
+};
+const MatePosition MATE_POSITIONS[] = {
+    {"4kr2/8/5p2/3Q3p/8/5PQ1/1P3KP1/R7 w - - 0 41", 1},
+    {"4Qbnr/pb2p1pp/5p2/RP3k2/2Bp1B2/2N1P3/1P3PPP/4K1NR w K - 3 15", 2},
+    {"4k1r1/2p3r1/1pR1p3/3pP2p/3P2qP/P4N2/1PQ4P/5R1K b - - 0 1", 2},
+    {"4k3/7R/5R2/8/8/2P2P2/PP1K4/8 w - - 5 45", 2},
+    {"5k2/6pp/p1qN4/1p1p4/3P4/2PKP2Q/PP3r2/3R4 b - - 0 1", 2},
+    {"5r2/4Q2p/5R2/pP1P1pk1/P1P5/8/1B4PP/R2B2K1 w - - 1 36", 2},
+    {"6Q1/8/3Q4/6K1/6P1/4N3/3P4/1k6 w - - 3 53", 2},
+    {"6k1/5R2/7K/7P/8/8/8/8 w - - 1 83", 2},
+    {"7R/6R1/7p/2P1B2k/2P2p2/1P1p4/3N1PPP/3K1BNR w - - 0 33", 2},
+    {"8/8/8/3B4/8/2K2R2/8/3k4 w - - 9 61", 2},
+    {"7k/5rR1/7K/7P/8/8/8/8 w - - 0 82", 3},
+    {"8/3k4/5R2/8/7R/2P2P2/PP1K4/8 w - - 3 44", 3},
+    {"8/6pp/3q1p2/3n1k2/1P6/3NQ2P/5PP1/6K1 w - - 0 1", 3},
+    {"R7/6R1/7p/2P1Bp1k/2P5/1P1p4/3N1PPP/3K1BNR w - - 1 32", 3},
+    {"3k4/2R5/8/1P5p/P4p2/2K1P3/7B/8 w - - 0 49", 4},
+    {"8/8/2k5/8/5R1R/2P2P2/PP1K4/8 w - - 1 43", 4},
+    {"8/8/PR6/6k1/8/1P3B2/3KP2P/8 w - - 1 51", 4},
+    {"1nb2k1r/rpp5/p4PQp/3p4/P5q1/R3PB1N/2P3PP/1N2KR2 w - - 1 18", 5},
+    {"8/1pP4p/pk2N3/4P3/8/3Q2P1/PP5P/5RK1 w - - 1 44", 5},
+    {"8/1B6/8/8/3K4/5R2/8/1k6 w - - 5 59", 6},
+    {"2K5/8/4q3/p5k1/8/6b1/8/5q2 w - - 2 73", -1},
+    {"3r4/8/8/8/8/5bk1/8/4K3 w - - 22 81", -1},
+    {"5rk1/PpN2pp1/p5n1/3Ppb2/2Q4P/2n3P1/P1PP1q2/1RBK1BNR w - - 1 19", -1},
+    {"8/3p4/8/4pk1p/7r/5K2/8/2q3q1 w - - 0 49", -1},
+    {"8/7K/8/8/2k5/1p6/5b2/1q4q1 w - - 2 83", -1},
+    {"8/8/2p3p1/2k1b3/1rn5/K7/7R/4q3 w - - 1 71", -1},
+    {"8/8/6p1/7k/6b1/8/5q1K/8 w - - 4 55", -1},
+    {"8/8/8/2r1n3/K7/2k5/8/8 w - - 18 81", -1},
+    {"3r2k1/p4p2/4p1p1/8/P2N2p1/3bb3/1r6/4K3 w - - 2 37", -2},
+    {"7k/8/3n1p2/8/4K2p/1q6/2r5/8 w - - 6 62", -2},
+    {"8/3r4/2q5/5k2/8/3K2p1/8/8 w - - 4 69", -2},
+    {"8/8/7K/8/2k5/1p6/5b2/2q3q1 w - - 0 82", -2},
+    {"r3k2r/6pp/2np4/1p3p2/P1p2P2/4q1bP/2b5/5K2 w kq - 0 33", -2},
+    {"8/r7/2q5/5k2/2K5/6p1/8/8 w - - 2 68", -3},
+    {"2k4r/2p4p/8/1p4p1/r2P1nP1/1q6/8/4R1K1 w - - 0 31", -4},
+    {"3r2k1/p4p2/4p1p1/5b2/P5p1/4bN2/1r6/4K3 w - - 0 36", -4},
+    {"8/8/8/8/2k4K/1pp5/5b2/6q1 w - - 1 80", -4},
+    {"2k4r/2p4p/8/1p1nB1p1/r2P1pP1/1q6/8/4R1K1 w - - 0 30", -5},
+    {"8/8/3bK2r/8/6R1/3kpq2/1pp5/8 w - - 4 62", -5},
+    {"8/8/2P2B2/5rp1/6bp/3k3P/4pK2/8 w - - 1 55", -6},
+    {"8/rq6/2K5/5k2/6p1/8/8/8 w - - 2 65", -6},
+};
+
+class MateLines : public Mate, public testing::WithParamInterface<MatePosition> {
+protected:
+    // Checks every line with a mate score that a search printed: an exact one plays
+    // its mate out, a bound shows its first move alone. Returns the number of exact
+    // mate lines; last is the last of them.
+    static int checkMateLines(const std::string& out, std::vector<std::string>& last) {
+        int exact = 0;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) {
+            std::vector<std::string> parts;
+            if (!matchPattern(l.c_str(), "info depth # seldepth #*score mate #* time * pv *", parts))
+                continue;
+            std::vector<std::string> pv;
+            std::istringstream moves(parts.back());
+            for (std::string m; moves >> m;) pv.push_back(m);
+            const int k = std::stoi(parts[3]);
+            if (parts[4].find("bound") != std::string::npos) {
+                EXPECT_EQ(pv.size(), 1u) << l;
+                continue;
+            }
+            ++exact;
+            EXPECT_EQ(static_cast<int>(pv.size()), k > 0 ? 2 * k - 1 : -2 * k) << l;
+            EXPECT_TRUE(endsInMate(pv)) << l;
+            last = pv;
+        }
+        return exact;
+    }
+};
+
+TEST_P(MateLines, EveryMateScoreShowsItsMate) {
+    const MatePosition& p = GetParam();
+    const int depth = 2 * (p.moves > 0 ? p.moves : -p.moves) + 1;
+    // A fixed depth, and for a mate to give "go mate" (stops once it has it).
+    for (const int mateLimit : {0, p.moves > 0 ? p.moves : 0}) {
+        SCOPED_TRACE(mateLimit);
+        load(p.fen);
+        ttClear();
+        goLimits.mateMoves = mateLimit;
+        settings.uciMode = 1;
+        settings.maxDepth = mateLimit > 0 ? 0 : depth;
+        const std::string out = captureOutput([] { think(); });
+        settings.uciMode = 0;
+        goLimits.mateMoves = 0;
+        std::vector<std::string> last;
+        EXPECT_GT(checkMateLines(out, last), 0) << "no mate found:\n" << out;
+        // The closing line is the last mate line, the move played its first move.
+        const std::size_t bm = out.rfind("bestmove ");
+        ASSERT_NE(bm, std::string::npos) << out;
+        ASSERT_FALSE(last.empty());
+        EXPECT_EQ(out.compare(bm + 9, last[0].size() + 1, last[0] + " "), 0) << out;
+        const std::size_t closing = out.rfind("info depth ", bm);
+        EXPECT_NE(out.find("score mate", closing), std::string::npos) << out;
+        if (mateLimit == 0) {
+            // The console's lines with a mate score show the same mates.
+            load(p.fen);
+            ttClear();
+            const std::string console = consoleSearch(depth);
+            ASSERT_EQ(pos.histCount, 1) << "the engine's move is played";
+            const u32 played = pos.history[0].move;
+            unmakeMove();
+            std::istringstream in(console);
+            for (std::string l; std::getline(in, l);) {
+                std::vector<std::string> parts;
+                if (!matchPattern(l.c_str(), "# # * #.# *", parts) &&
+                    !matchPattern(l.c_str(), " # # * #.# *", parts))
+                    continue;
+                const int shown = static_cast<int>(std::lround(std::stod(parts[3] + "." + parts[4]) * 100));
+                const int plies = matePlies(shown);
+                std::vector<std::string> pv;
+                std::istringstream moves(parts.back());
+                for (std::string m; moves >> m;) pv.push_back(m);
+                if (plies == 0 || pv.size() == 1) continue;  // no mate, or a bound's first move
+                EXPECT_EQ(static_cast<int>(pv.size()), plies) << l;
+                EXPECT_TRUE(endsInMate(pv)) << l;
+            }
+            ASSERT_TRUE(makeMove(played));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MateLines, testing::ValuesIn(MATE_POSITIONS));
 
 }  // namespace
