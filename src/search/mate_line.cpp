@@ -7,6 +7,7 @@
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "search/ordering.h"
 #include "search/tt.h"
 
 namespace {
@@ -65,8 +66,9 @@ bool drawn() {
     return false;
 }
 
-// The moves of the position, the preferred one first (when it is among them), then
-// the table's move, then captures of the most valuable men.
+// The moves of the position, scored for the order of their trial (pickNextMove):
+// the preferred one first (when it is among them), then the table's move, then
+// captures of the most valuable men.
 int orderedMoves(ScoredMove* list, Move preferred) {
     const int n = sideToMoveInCheck() ? generateEvasions(list) : generateMoves(list);
     const Move hashMove = ttBestMove();
@@ -79,16 +81,6 @@ int orderedMoves(ScoredMove* list, Move preferred) {
             list[i].score = 1 << 19;
         else
             list[i].score = (m & MOVE_CAPTURE_MASK) ? PIECE_VALUE[cell(moveTo(m)) & 15] + 1 : 0;
-    }
-    // Insertion sort, highest first; equal scores keep the generator's order.
-    for (int i = 1; i < n; ++i) {
-        const ScoredMove x = list[i];
-        int j = i;
-        while (j > 0 && list[j - 1].score < x.score) {
-            list[j] = list[j - 1];
-            --j;
-        }
-        list[j] = x;
     }
     return n;
 }
@@ -118,6 +110,7 @@ Proof attackerWins(int n) {
     bool unknown = false;
     for (int i = 0; i < count; ++i) {
         if (budgetLeft == 0) return Proof::Unknown;
+        pickNextMove(list, count, i);
         if (!visit(list[i].move)) continue;
         Proof p = Proof::No;
         // A mate in one is a check; longer mates may start with any move.
@@ -148,6 +141,7 @@ Proof defenderLost(int n) {
     bool unknown = false;
     for (int i = 0; i < count; ++i) {
         if (budgetLeft == 0) return Proof::Unknown;
+        pickNextMove(list, count, i);
         if (!visit(list[i].move)) continue;
         any = true;
         const Proof p = drawn() ? Proof::No : attackerWins(n);
@@ -171,6 +165,7 @@ Proof complete(int r, const Move* hint, int hintCount, Move* out) {
     bool unknown = false;
     for (int i = 0; i < count; ++i) {
         if (budgetLeft == 0) return Proof::Unknown;
+        pickNextMove(list, count, i);
         const Move m = list[i].move;
         if (!visit(m)) continue;
         const bool followsHint =

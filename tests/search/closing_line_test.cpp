@@ -14,12 +14,7 @@ namespace {
 
 class Closing : public SearchTest {
 protected:
-    static std::vector<std::string> lines(const std::string& out) {
-        std::vector<std::string> v;
-        std::istringstream in(out);
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
+    static std::vector<std::string> lines(const std::string& out) { return outputLines(out); }
     // The UCI search of the current position; the board stays as it is.
     static std::vector<std::string> uciThink() {
         settings.uciMode = 1;

@@ -279,11 +279,7 @@ TEST_F(Mate, CheckmateOutranksTheFiftyMoveRule) {
 // Mate positions from games (the distance in moves as an independent engine gives it,
 // negative when the side to move is mated), among them every one of these where the
 // engine's lines once stopped short of the mate or wandered off it.
-struct MatePosition {
-    const char* fen;
-    int moves;
-};
-const MatePosition MATE_POSITIONS[] = {
+const KnownMate MATE_POSITIONS[] = {
     {"4kr2/8/5p2/3Q3p/8/5PQ1/1P3KP1/R7 w - - 0 41", 1},
     {"4Qbnr/pb2p1pp/5p2/RP3k2/2Bp1B2/2N1P3/1P3PPP/4K1NR w K - 3 15", 2},
     {"4k1r1/2p3r1/1pR1p3/3pP2p/3P2qP/P4N2/1PQ4P/5R1K b - - 0 1", 2},
@@ -327,7 +323,7 @@ const MatePosition MATE_POSITIONS[] = {
     {"8/rq6/2K5/5k2/6p1/8/8/8 w - - 2 65", -6},
 };
 
-class MateLines : public Mate, public testing::WithParamInterface<MatePosition> {
+class MateLines : public Mate, public testing::WithParamInterface<KnownMate> {
 protected:
     // Checks every line with a mate score that a search printed: an exact one plays
     // its mate out, a bound shows its first move alone. Returns the number of exact
@@ -357,7 +353,7 @@ protected:
 };
 
 TEST_P(MateLines, EveryMateScoreShowsItsMate) {
-    const MatePosition& p = GetParam();
+    const KnownMate& p = GetParam();
     const int depth = 2 * (p.moves > 0 ? p.moves : -p.moves) + 1;
     // A fixed depth, and for a mate to give "go mate" (stops once it has it).
     for (const int mateLimit : {0, p.moves > 0 ? p.moves : 0}) {

@@ -12,12 +12,7 @@ namespace {
 
 class Root : public SearchTest {
 protected:
-    static std::vector<std::string> lines(const std::string& out) {
-        std::vector<std::string> v;
-        std::istringstream in(out);
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
+    static std::vector<std::string> lines(const std::string& out) { return outputLines(out); }
     static void setPv(std::initializer_list<const char*> moves) {
         int i = 0;
         for (const char* m : moves) {

@@ -96,6 +96,16 @@ protected:
     }
 };
 
+// The lines of an output, without their line feeds.
+inline std::vector<std::string> outputLines(const std::string& out) {
+    std::vector<std::string> v;
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+        v.push_back(out.substr(start, end - start));
+    if (start < out.size()) v.push_back(out.substr(start));
+    return v;
+}
+
 // Runs f and returns what it wrote to standard output.
 template <typename F>
 std::string captureOutput(F f) {
