@@ -1,31 +1,43 @@
 #include "frontend/time_alloc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "frontend/number.h"
+#include "search/search_limits.h"
 
 namespace {
 
-// The limits by the table of cases, in 64 bits so that no clock value can
+// The hard limit by the table of cases, in 64 bits so that no clock value can
 // overflow on the way.
-void tableLimits(i64 time, i64 inc, i64 togo, i64& hard, i64& soft) {
-    if (togo == 0 && inc == 0) {
-        soft = time / 40;
-        hard = time / 8;
-    } else if (togo == 0) {
-        soft = time / 30 + inc;
-        hard = std::max(time / 4, inc - 100);
-    } else if (togo == 1) {
-        soft = time / 2;
-        hard = std::min(time / 2, time - 500);
-    } else if (inc != 0) {
-        soft = time / std::min<i64>(togo, 30) + inc;
-        hard = inc + std::min(4 * time / togo, time / 3);
-    } else {
-        soft = time / std::min<i64>(togo, 20);
-        hard = std::min(4 * time / togo, time / 3);
-    }
+i64 tableHardLimit(i64 time, i64 inc, i64 togo) {
+    if (togo == 0 && inc == 0) return time / 8;
+    if (togo == 0) return std::max(time / 4, inc - 100);
+    if (togo == 1) return std::min(time / 2, time - 500);
+    if (inc != 0) return inc + std::min(4 * time / togo, time / 3);
+    return std::min(4 * time / togo, time / 3);
+}
+
+// The limits of a search on the clock. time is what is left after this move's
+// overhead. The moves planned for (this one and those after it up to the end of
+// the period, or a horizon without moves to go) share what the clock holds
+// beyond the reserve, with the increments still to come less their overheads;
+// when the overheads outweigh the increments, that is time the clock must keep
+// for them, and no search is planned into it either.
+TimeLimits clockLimits(i64 time, i64 inc, i64 togo, i64 overhead) {
+    const i64 planned = togo > 0 ? togo : (inc > 0 ? PLAN_MOVES_WITH_INCREMENT : PLAN_MOVES_SUDDEN_DEATH);
+    const i64 later = (planned - 1) * (inc - overhead);
+    const i64 shared = time - CLOCK_RESERVE_MS + later;
+    const i64 shares = togo > 0 ? togo + PERIOD_SPARE_MOVES : planned;
+    // Never past what the clock can give up now: the time left less the reserve
+    // and whatever the moves to come need beyond their increments.
+    const i64 cap = time - CLOCK_RESERVE_MS + std::min<i64>(later, 0);
+    i64 soft = std::clamp<i64>(shared / shares, 0, MAX_TARGET_MS);
+    i64 hard = std::min({tableHardLimit(time, inc, togo), HARD_TARGET_RATIO * soft, cap});
+    hard = std::max<i64>(hard, MIN_BUDGET_MS);
+    soft = std::min(soft, hard);
+    return {saturate32(hard), saturate32(soft), false, pollNodesFor(saturate32(hard))};
 }
 
 }  // namespace
@@ -55,39 +67,37 @@ GoClock readGoClock(const char* args, int side) {
     };
 }
 
+u32 pollNodesFor(i32 budgetMs) {
+    // Nodes in a POLL_BUDGET_SHARE-th of the budget at a million nodes a second.
+    const i64 share = std::max<i64>(budgetMs, 0) * 1000 / POLL_BUDGET_SHARE;
+    const u64 nodes = static_cast<u64>(std::clamp<i64>(share, MIN_POLL_NODES, MAX_POLL_NODES));
+    return static_cast<u32>(std::bit_floor(nodes));
+}
+
 TimeLimits uciTimeLimits(const GoClock& clock, i32 previousTargetMs, i32 overheadMs) {
-    const i64 time = clock.time - std::max<i64>(overheadMs, 0);
+    const i64 overhead = std::max<i64>(overheadMs, 0);
+    const i64 time = clock.time - overhead;
     // A negative increment or moves-to-go count means nothing sensible: none.
     const i64 inc = std::max<i64>(clock.inc, 0);
     const i64 togo = std::max<i64>(clock.movesToGo, 0);
 
-    i64 hard = 0;
-    i64 soft = previousTargetMs;
-    bool fixed = false;
-    if (clock.moveTime != 0) {
-        const i64 moveTime = clock.moveTime;
-        hard = moveTime - std::min<i64>(moveTime / 40, 100);
-        fixed = true;
-    } else if (!clock.timeGiven) {
-        // No clock at all: both limits are 0 and the search stops at its
-        // first time check, after one poll interval of nodes.
-        return {0, 0, false};
-    } else {
-        tableLimits(time, inc, togo, hard, soft);
+    if (clock.moveTime == 0) {
+        // No clock at all: both limits are 0 and the search stops at its first
+        // time check, after the usual poll interval of nodes.
+        if (!clock.timeGiven) return {0, 0, false, NODES_PER_POLL};
+        return clockLimits(time, inc, togo, overhead);
     }
 
-    // Never plan past the clock: keep a margin back from the time left, so a
-    // large increment with little time left cannot make the engine overstep.
+    const i64 moveTime = clock.moveTime;
+    i64 hard = moveTime - std::min<i64>(moveTime / 40, 100);
+    // A movetime longer than the clock: keep a margin back from the time left.
     if (clock.timeGiven) {
         const i64 left = std::max<i64>(time, 0);
         const i64 margin = std::clamp<i64>(left / CLOCK_MARGIN_DIVISOR, 1, CLOCK_MARGIN_MS);
-        const i64 cap = left - margin;
-        hard = std::min(hard, cap);
-        if (!fixed) soft = std::min(soft, cap);
+        hard = std::min(hard, left - margin);
     }
     // A limit that came out at nothing still lets the search run to its
     // first time check and name a move.
     hard = std::max<i64>(hard, MIN_BUDGET_MS);
-    if (!fixed) soft = std::clamp<i64>(soft, 0, MAX_TARGET_MS);
-    return {saturate32(hard), saturate32(soft), fixed};
+    return {saturate32(hard), previousTargetMs, true, pollNodesFor(saturate32(hard))};
 }

@@ -22,7 +22,9 @@
 #include "frontend/uci_option.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/clock.h"
 #include "search/go_limits.h"
+#include "search/search_limits.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/tt.h"
@@ -215,6 +217,7 @@ void uciGo(const char* args) {
     if (!timed && !ponder && !infinite) {
         // Depth, nodes or mate alone bound the search; with none of them it runs
         // until "stop", as "infinite" does. The clock fields stay as they were.
+        setPollInterval(NODES_PER_POLL);
         settings.noTimeLimit = 1;
         settings.waitForStop = (!depthLimit && !nodeLimit && !mateLimit) ? 1 : 0;
         think();
@@ -229,6 +232,7 @@ void uciGo(const char* args) {
     settings.timeBudgetMs = limits.budgetMs;
     settings.timeTargetMs = limits.targetMs;
     if (limits.fixedTime) settings.fixedTime = 1;
+    setPollInterval(limits.pollNodes);
 
     think();
 }

@@ -10,22 +10,27 @@
 #include "board/settings.h"
 #include "board/text.h"
 #include "search/go_limits.h"
+#include "search/search_limits.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
 #include "search/uci_input.h"
 
 bool inputPollOff = false;
+u64 pollNodeMask = NODES_PER_POLL - 1;
+
+void setPollInterval(u64 nodes) { pollNodeMask = nodes - 1; }
 
 namespace {
 
 constexpr int POLL_LINE_SIZE = 256;
 
-bool inputWaiting() {
+// Whether the descriptor has something to read, waiting up to ms for it.
+bool inputWaiting(int fd = 0, i32 ms = 0) {
     fd_set readable;
     FD_ZERO(&readable);
-    FD_SET(0, &readable);
-    timeval zero{0, 0};
-    return select(1, &readable, nullptr, nullptr, &zero) > 0;
+    FD_SET(fd, &readable);
+    timeval wait{ms / 1000, (ms % 1000) * 1000};
+    return select(fd + 1, &readable, nullptr, nullptr, &wait) > 0;
 }
 
 }  // namespace
@@ -115,5 +120,18 @@ void waitForStop() {
         const LineRead read = readUciLine(uciInput, pollLine);
         if (read == LineRead::End) quitFromSearch();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) != PollLine::Other) break;
+    }
+}
+
+void waitUntilElapsed(i32 ms) {
+    if (settings.uciMode != 1 || inputPollOff) return;
+    for (;;) {
+        // Whole lines already in the buffer first: select sees only the descriptor.
+        pollUci();
+        if (settings.noTimeLimit == 0) checkTime();
+        if (ss.stop) return;
+        const i32 left = ms - elapsedMs(settings.searchStartMs);
+        if (left <= 0) return;
+        inputWaiting(uciInput.fd, left);
     }
 }

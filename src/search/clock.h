@@ -5,6 +5,13 @@
 // Set while the search must not read standard input (the bench).
 extern bool inputPollOff;
 
+// The running search polls when it enters a node whose node counter has none of
+// these bits set: every NODES_PER_POLL nodes, unless the front end chose a
+// shorter interval (a power of two) for a search on the clock.
+extern u64 pollNodeMask;
+// Polls every `nodes` nodes from now on (a power of two).
+void setPollInterval(u64 nodes);
+
 i32 nowMs();
 // Milliseconds from `since` to now, in wrapping 32-bit arithmetic.
 i32 elapsedMs(i32 since);
@@ -13,3 +20,6 @@ void checkTime();
 // A UCI "go ponder" or "go infinite" whose search ended by itself waits here, reading
 // and obeying input, until "stop" or "ponderhit" (or "quit") arrives.
 void waitForStop();
+// Waits, reading and obeying input as the search's poll does, until `ms` have
+// passed since the search started, the hard limit is reached or "stop" arrives.
+void waitUntilElapsed(i32 ms);

@@ -229,7 +229,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     // 3. Let the input and the clock in now and then; a node limit is watched always,
     // and a search at its limit enters no node more.
-    if (ss.nodes % NODES_PER_POLL == 0) pollInput();
+    if ((ss.nodes & pollNodeMask) == 0) pollInput();
     if (ss.nodes >= nodeStopAt) {
         ss.stop = true;
         return 0;

@@ -16,7 +16,7 @@
 // position is quiet. Fails hard at alpha, soft at beta; never returns a mate score,
 // and keeps no table entries, killers or history.
 int quiescence(int alpha, int beta, bool followPv) {
-    if (ss.nodes % NODES_PER_POLL == 0) pollInput();
+    if ((ss.nodes & pollNodeMask) == 0) pollInput();
     if (ss.nodes >= nodeStopAt) {
         ss.stop = true;
         return 0;

@@ -61,7 +61,8 @@ constexpr int LMR_FIRST_NODE_MOVE = 6;
 // value) falls more than this short of the gap between the static evaluation and alpha.
 constexpr int QS_LOSING_CAPTURE_MARGIN = 100;
 
-// The search polls its input when it enters a node and the node counter is a
-// multiple of this (a power of two, so the test is a mask).
+// A search off the clock polls its input when it enters a node and the node
+// counter is a multiple of this (a power of two, so the test is a mask); a search
+// on the clock polls more often, as its time allows (frontend/time_alloc.h).
 constexpr unsigned NODES_PER_POLL = 8192;
 static_assert((NODES_PER_POLL & (NODES_PER_POLL - 1)) == 0, "the poll test is a mask");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "board/settings.h"
 #include "search/clock.h"
+#include "search/search_state.h"
 
 i32 rootNoiseCp = 0;
 u64 rootNoiseSeed = 0;
@@ -42,4 +44,13 @@ void strengthNewSearch(bool limited, i32 elo) {
     static u64 searches = 0;
     rootNoiseCp = limited ? strengthNoiseCp(elo) : 0;
     rootNoiseSeed = mix(static_cast<u64>(static_cast<u32>(nowMs())) ^ (++searches << 32));
+}
+
+void keepHumanPace() {
+    waitForStop();
+    if (settings.uciMode != 1 || !settings.limitStrength || ss.stop) return;
+    if (settings.noTimeLimit != 0 || settings.fixedTime != 0) return;
+    const u64 budget = strengthNodeBudget(settings.uciElo);
+    if (budget == 0 || ss.nodes < budget) return;
+    waitUntilElapsed(std::min(settings.timeTargetMs, settings.timeBudgetMs));
 }

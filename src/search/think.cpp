@@ -24,9 +24,9 @@ namespace {
 
 // Iterations of a search without a depth limit (maxDepth 0).
 constexpr int DEFAULT_ITERATIONS = 50;
-// The soft time rule: after SOFT_STOP_AFTER_ITERATIONS iterations, no new iteration
-// starts once 80/128 of the target time has passed, as one started that late would
-// seldom finish before the hard limit.
+// The soft time rule: no new iteration starts once 80/128 of the target time has
+// passed, as one started that late would seldom finish before the hard limit; a
+// console search is free of it for its first SOFT_STOP_AFTER_ITERATIONS iterations.
 constexpr int SOFT_STOP_AFTER_ITERATIONS = 7;
 constexpr i64 SOFT_TIME_NUMERATOR = 80;
 constexpr i64 SOFT_TIME_DENOMINATOR = 128;
@@ -148,7 +148,10 @@ bool goLimitReached(int score) {
 }
 
 bool softTimeUp(int iteration) {
-    return iteration > SOFT_STOP_AFTER_ITERATIONS && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
+    // A console search always has its first iterations; a UCI search on the clock,
+    // whose target may be a few milliseconds, keeps to it from the first on.
+    const int free = settings.uciMode == 1 ? 0 : SOFT_STOP_AFTER_ITERATIONS;
+    return iteration > free && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
            elapsedMs(settings.searchStartMs) >
                static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
 }
@@ -311,6 +314,7 @@ void think() {
     const int score = runIterations(depthLimit, totalNodes);
     const Move best = reportedMove();
     if (uci) {
+        keepHumanPace();
         reportUci(best);
         return;
     }
