@@ -33,10 +33,10 @@ TimeLimits clockLimits(i64 time, i64 inc, i64 togo, i64 overhead) {
     // Never past what the clock can give up now: the time left less the reserve
     // and whatever the moves to come need beyond their increments.
     const i64 cap = time - CLOCK_RESERVE_MS + std::min<i64>(later, 0);
-    i64 soft = std::clamp<i64>(shared / shares, 0, MAX_TARGET_MS);
+    i64 soft = std::max<i64>(shared / shares, 0);
     i64 hard = std::min({tableHardLimit(time, inc, togo), HARD_TARGET_RATIO * soft, cap});
     hard = std::max<i64>(hard, MIN_BUDGET_MS);
-    soft = std::min(soft, hard);
+    soft = std::min({soft, hard, static_cast<i64>(MAX_TARGET_MS)});
     return {saturate32(hard), saturate32(soft), false, pollNodesFor(saturate32(hard))};
 }
 

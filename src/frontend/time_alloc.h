@@ -22,8 +22,10 @@ struct TimeLimits {
 // the time left that it amounts to when that is less: clamp(time / 5, 1, 100).
 constexpr i32 CLOCK_MARGIN_MS = 100;
 constexpr i32 CLOCK_MARGIN_DIVISOR = 5;
-// Any limit worked out from the clock gives the search at least this much.
-constexpr i32 MIN_BUDGET_MS = 1;
+// A limit that comes out at this or less (a clock with nothing left to give)
+// stops the search at its first poll, after MIN_POLL_NODES nodes: the quickest
+// answer the engine has, and it still names a move.
+constexpr i32 MIN_BUDGET_MS = 0;
 
 // Kept in hand on a clock, on top of the Move Overhead of this move and of the
 // moves still to come: no search is planned into it. It takes up what a busy
@@ -37,7 +39,7 @@ constexpr i32 PLAN_MOVES_SUDDEN_DEATH = 40;
 constexpr i32 PLAN_MOVES_WITH_INCREMENT = 30;
 // With moves to go the target plans for this many moves more than are left in
 // the period, so that the period ends with a few per cent of its time in hand.
-constexpr i32 PERIOD_SPARE_MOVES = 2;
+constexpr i32 PERIOD_SPARE_MOVES = 3;
 // The hard limit is at most this many times the target.
 constexpr i32 HARD_TARGET_RATIO = 5;
 

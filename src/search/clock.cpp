@@ -18,7 +18,17 @@
 bool inputPollOff = false;
 u64 pollNodeMask = NODES_PER_POLL - 1;
 
-void setPollInterval(u64 nodes) { pollNodeMask = nodes - 1; }
+namespace {
+
+// The interval of the search's clock, for a pondering search to take up at "ponderhit".
+u64 clockPollNodeMask = NODES_PER_POLL - 1;
+
+}  // namespace
+
+void setPollInterval(u64 nodes) {
+    clockPollNodeMask = nodes - 1;
+    pollNodeMask = settings.noTimeLimit ? NODES_PER_POLL - 1 : clockPollNodeMask;
+}
 
 namespace {
 
@@ -67,6 +77,7 @@ PollLine obeyUciSearchLine(const std::string& text) {
     } else if (startsWith(line, "ponderhit") && goLimits.ponder) {
         goLimits.ponder = 0;
         settings.noTimeLimit = 0;
+        pollNodeMask = clockPollNodeMask;
         if (settings.resetTimerOnPonderhit) {
             settings.searchStartMs = nowMs();
             ss.nodes = 0;

@@ -9,7 +9,8 @@ extern bool inputPollOff;
 // these bits set: every NODES_PER_POLL nodes, unless the front end chose a
 // shorter interval (a power of two) for a search on the clock.
 extern u64 pollNodeMask;
-// Polls every `nodes` nodes from now on (a power of two).
+// The next search polls every `nodes` nodes (a power of two) while it is on the
+// clock; a pondering search polls every NODES_PER_POLL nodes until "ponderhit".
 void setPollInterval(u64 nodes);
 
 i32 nowMs();

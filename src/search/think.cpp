@@ -149,9 +149,11 @@ bool goLimitReached(int score) {
 
 bool softTimeUp(int iteration) {
     // A console search always has its first iterations; a UCI search on the clock,
-    // whose target may be a few milliseconds, keeps to it from the first on.
+    // whose target may be a few milliseconds, keeps to it from the first on. A
+    // target of nothing (a clock with nothing to give) leaves the stop to the hard
+    // limit, which then ends the search at its first poll.
     const int free = settings.uciMode == 1 ? 0 : SOFT_STOP_AFTER_ITERATIONS;
-    return iteration > free && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
+    return iteration > free && settings.noTimeLimit == 0 && settings.fixedTime == 0 && settings.timeTargetMs > 0 &&
            elapsedMs(settings.searchStartMs) >
                static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "search/search_limits.h"
+
 namespace {
 
 struct AllocCase {
@@ -19,15 +24,18 @@ GoClock moveTime(i32 ms) { return {0, 0, 0, ms, false}; }
 
 TEST(UciTimeLimits, TableOfCases) {
     const AllocCase cases[] = {
-        // The allocation table as it stands, where the clock leaves room.
-        {"sudden death", onClock(60000), 7500, 1500, false},
-        {"increment", onClock(60000, 1000), 15000, 3000, false},
-        {"increment larger than a quarter", onClock(20000, 8000), 7900, 8666, false},
-        {"one move to go", onClock(60000, 0, 1), 30000, 30000, false},
-        {"ten to go", onClock(60000, 0, 10), 20000, 6000, false},
-        {"forty to go", onClock(60000, 0, 40), 6000, 3000, false},
-        {"ten to go with increment", onClock(60000, 500, 10), 20500, 6500, false},
-        {"forty to go with increment", onClock(60000, 500, 40), 6500, 2500, false},
+        // Where the clock leaves room, the hard limit of the table of cases (unless
+        // five times the target is less); the target shares the time beyond the
+        // 50 ms reserve over 40 moves, or 30 with an increment (and their increments
+        // to come), or the moves to go and three more.
+        {"sudden death", onClock(60000), 7490, 1498, false},
+        {"increment", onClock(60000, 1000), 14825, 2965, false},
+        {"increment larger than a quarter", onClock(20000, 8000), 7900, 7900, false},
+        {"one move to go", onClock(60000, 0, 1), 30000, 14987, false},
+        {"ten to go", onClock(60000, 0, 10), 20000, 4611, false},
+        {"forty to go", onClock(60000, 0, 40), 6000, 1394, false},
+        {"ten to go with increment", onClock(60000, 500, 10), 20500, 4957, false},
+        {"forty to go with increment", onClock(60000, 500, 40), 6500, 1847, false},
         // movetime: a margin of a fortieth, at most 100 ms; the target is kept.
         {"movetime 1000", moveTime(1000), 975, PREVIOUS_TARGET, true},
         {"movetime 4000", moveTime(4000), 3900, PREVIOUS_TARGET, true},
@@ -36,6 +44,40 @@ TEST(UciTimeLimits, TableOfCases) {
     };
     for (const AllocCase& c : cases) {
         const TimeLimits t = uciTimeLimits(c.clock, PREVIOUS_TARGET);
+        EXPECT_EQ(t.budgetMs, c.budget) << c.name;
+        EXPECT_EQ(t.targetMs, c.target) << c.name;
+        EXPECT_EQ(t.fixedTime, c.fixed) << c.name;
+    }
+}
+
+// The clocks of fast games, with the default Move Overhead of 10 ms.
+TEST(UciTimeLimits, LowClocksWithTheDefaultOverhead) {
+    constexpr i32 OVERHEAD = 10;
+    const AllocCase cases[] = {
+        // 1 s + 10 ms: the increment only pays for the overhead, so the 940 ms
+        // beyond overhead and reserve are shared over 30 moves; hard five targets.
+        {"1+0.01 at the start", onClock(1000, 10), 155, 31, false},
+        {"1+0.01 at half a second", onClock(500, 10), 70, 14, false},
+        // With 100 ms and 10 ms increment the old table played 22 ms, target 13.
+        {"100 ms and 10 ms increment", onClock(100, 10), 5, 1, false},
+        // At the reserve and below it: the quickest answer, well within the increment.
+        {"at the reserve", onClock(60, 10), MIN_BUDGET_MS, 0, false},
+        {"below the reserve", onClock(30, 10), MIN_BUDGET_MS, 0, false},
+        // Sudden death keeps the overheads of the 39 moves after this one.
+        {"2+0 at the start", onClock(2000), 190, 38, false},
+        {"3+0 at the start", onClock(3000), 315, 63, false},
+        {"sudden death, 400 ms", onClock(400), MIN_BUDGET_MS, 0, false},
+        // 40 moves in 10 s: the period's time over 43 moves, its overheads kept.
+        {"40/10 at the start", onClock(10000, 0, 40), 999, 222, false},
+        {"40/10 five to go", onClock(2000, 0, 5), 663, 237, false},
+        {"40/10 last move, 300 ms", onClock(300, 0, 1), MIN_BUDGET_MS, MIN_BUDGET_MS, false},
+        // 10 s + 0.1 s: the increment beyond the overhead counts for the moves to come.
+        {"10+0.1 at the start", onClock(10000, 100), 2090, 418, false},
+        // An increment twice the clock: everything but overhead and reserve.
+        {"large increment, little time", onClock(1000, 2000), 940, 940, false},
+    };
+    for (const AllocCase& c : cases) {
+        const TimeLimits t = uciTimeLimits(c.clock, PREVIOUS_TARGET, OVERHEAD);
         EXPECT_EQ(t.budgetMs, c.budget) << c.name;
         EXPECT_EQ(t.targetMs, c.target) << c.name;
         EXPECT_EQ(t.fixedTime, c.fixed) << c.name;
@@ -51,17 +93,17 @@ TEST(UciTimeLimits, NoClockValuesGiveZeroLimits) {
 
 TEST(UciTimeLimits, NeverPlansPastTheClock) {
     // A large increment with little time left: max(time / 4, inc - 100) would
-    // be 1900 ms with only 1000 on the clock.
+    // be 1900 ms with only 1000 on the clock; the reserve stays.
     TimeLimits t = uciTimeLimits(onClock(1000, 2000), 0);
-    EXPECT_EQ(t.budgetMs, 900);
-    EXPECT_EQ(t.targetMs, 900);
-    // Small clocks keep a fifth back.
+    EXPECT_EQ(t.budgetMs, 1000 - CLOCK_RESERVE_MS);
+    EXPECT_EQ(t.targetMs, 1000 - CLOCK_RESERVE_MS);
+    // Small clocks keep the reserve back.
     t = uciTimeLimits(onClock(200, 1000), 0);
-    EXPECT_EQ(t.budgetMs, 160);
-    EXPECT_LE(t.targetMs, 160);
+    EXPECT_EQ(t.budgetMs, 200 - CLOCK_RESERVE_MS);
+    EXPECT_LE(t.targetMs, 200 - CLOCK_RESERVE_MS);
     // With moves to go and a big increment.
     t = uciTimeLimits(onClock(3000, 5000, 5), 0);
-    EXPECT_EQ(t.budgetMs, 2900);
+    EXPECT_EQ(t.budgetMs, 3000 - CLOCK_RESERVE_MS);
     // movetime longer than the clock.
     t = uciTimeLimits({5000, 0, 0, 10000, true}, PREVIOUS_TARGET);
     EXPECT_EQ(t.budgetMs, 4900);
@@ -189,11 +231,12 @@ TEST(TimeAlloc, MoveOverheadComesOffTheClockFirst) {
         i32 target;
     };
     const Case cases[] = {
-        // 60000 - 1000 left: 59000 / 8 and 59000 / 40.
-        {{60000, 0, 0, 0, true}, 1000, 7375, 1475},
-        {{60000, 0, 0, 0, true}, 0, 7500, 1500},
-        // With an increment: max(59000 / 4, 900), 59000 / 30 + 1000.
-        {{60000, 1000, 0, 0, true}, 1000, 14750, 2966},
+        // 60000 - 1000 left, and 39 more moves of 1000 to keep: 19950 to share
+        // over 40 moves, the hard limit five targets.
+        {{60000, 0, 0, 0, true}, 1000, 2490, 498},
+        {{60000, 0, 0, 0, true}, 0, 7490, 1498},
+        // With an increment as large as the overhead: 58950 over 30 moves.
+        {{60000, 1000, 0, 0, true}, 1000, 9825, 1965},
         // More overhead than time: the smallest budget.
         {{300, 0, 0, 0, true}, 5000, MIN_BUDGET_MS, 0},
     };
@@ -202,6 +245,89 @@ TEST(TimeAlloc, MoveOverheadComesOffTheClockFirst) {
         EXPECT_EQ(t.budgetMs, c.budget) << c.clock.time << " " << c.overhead;
         EXPECT_EQ(t.targetMs, c.target) << c.clock.time << " " << c.overhead;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeAlloc, TheHardLimitLeavesTheReserve) {
+    // Whatever the clock, a move that takes its whole hard limit and the overhead
+    // leaves the reserve on the clock, or takes no more than the quickest answer.
+    for (i32 overhead : {0, 10, 50, 300}) {
+        for (i32 time = 1; time <= 200000; time = time * 5 / 4 + 1) {
+            for (i32 inc : {0, 5, 10, 100, 1000}) {
+                for (i32 togo : {0, 1, 2, 5, 40}) {
+                    const TimeLimits l = uciTimeLimits(onClock(time, inc, togo), 0, overhead);
+                    ASSERT_LE(l.targetMs, l.budgetMs);
+                    if (l.budgetMs == MIN_BUDGET_MS) continue;
+                    ASSERT_GE(time - overhead - l.budgetMs, CLOCK_RESERVE_MS)
+                        << time << " " << inc << " " << togo << " " << overhead;
+                }
+            }
+        }
+    }
+}
+
+// Plays the moves of a game against the limits: each move takes what `take` says
+// of its limits and then the overhead, and the increment comes after it.
+template <class Take>
+i32 playMoves(i32 time, i32 inc, i32 togo, i32 overhead, int moves, Take take, i32& lowest) {
+    lowest = time;
+    for (int move = 0; move < moves; ++move) {
+        const i32 left = togo > 0 ? togo - move % togo : 0;
+        const TimeLimits l = uciTimeLimits(onClock(time, inc, left), 0, overhead);
+        time -= take(l) + overhead;
+        lowest = std::min(lowest, time);
+        time += inc;
+    }
+    return time;
+}
+
+TEST(TimeAlloc, AnIncrementLargerThanTheOverheadKeepsTheClock) {
+    // Every move takes its hard limit, the worst a search may do: the clock never
+    // falls below the reserve, and the quickest answer fits in the increment.
+    for (const GoClock& c : {onClock(1000, 20, 0), onClock(500, 15, 0), onClock(10000, 100, 0), onClock(60, 20, 0)}) {
+        i32 lowest = 0;
+        playMoves(c.time, c.inc, 0, 10, 500, [](const TimeLimits& l) { return l.budgetMs; }, lowest);
+        EXPECT_GE(lowest, std::min(c.time - 10 - MIN_BUDGET_MS, CLOCK_RESERVE_MS)) << c.time << "+" << c.inc;
+    }
+}
+
+TEST(TimeAlloc, APeriodLastsThePeriod) {
+    // 40 moves in 10 s, 60 s and 2 s, three periods each: moves that take their
+    // target leave more than 5% of the period at its end, moves that take half
+    // as much again more than 1%, and every move, even one at its hard limit, is
+    // made with the reserve on the clock.
+    for (i32 period : {2000, 10000, 60000}) {
+        i32 time = period;
+        for (int p = 0; p < 3; ++p) {
+            i32 lowest = 0;
+            time = playMoves(time, 0, 40, 10, 40, [](const TimeLimits& l) { return l.targetMs; }, lowest);
+            EXPECT_GT(time, period / 20) << period << " period " << p;
+            time += period;
+        }
+        i32 lowest = 0;
+        const i32 end = playMoves(
+            period, 0, 40, 10, 40, [](const TimeLimits& l) { return std::min(l.budgetMs, l.targetMs * 3 / 2); },
+            lowest);
+        EXPECT_GT(end, period / 100) << period;
+        playMoves(period, 0, 40, 10, 40, [](const TimeLimits& l) { return l.budgetMs; }, lowest);
+        EXPECT_GE(lowest, CLOCK_RESERVE_MS - MIN_BUDGET_MS - 10) << period;
+    }
+}
+
+TEST(TimeAlloc, PollIntervalFollowsTheBudget) {
+    const std::pair<i32, u32> cases[] = {
+        {0, MIN_POLL_NODES}, {1, MIN_POLL_NODES}, {5, MIN_POLL_NODES}, {10, 512},
+        {20, 1024},          {100, MAX_POLL_NODES}, {50000, MAX_POLL_NODES}, {INT32_MAX, MAX_POLL_NODES},
+    };
+    for (const auto& [budget, nodes] : cases) EXPECT_EQ(pollNodesFor(budget), nodes) << budget;
+    // A search on a clock gets the interval of its hard limit; no clock, the usual one.
+    EXPECT_EQ(uciTimeLimits(onClock(100, 10, 0), 0, 10).pollNodes, MIN_POLL_NODES);
+    EXPECT_EQ(uciTimeLimits(onClock(60000, 0, 0), 0, 10).pollNodes, MAX_POLL_NODES);
+    EXPECT_EQ(uciTimeLimits(moveTime(8), 0).pollNodes, 256u);
+    EXPECT_EQ(uciTimeLimits({0, 0, 0, 0, false}, 0).pollNodes, NODES_PER_POLL);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/front_fixture.h"
+#include "frontend/time_alloc.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
 #include "search/go_limits.h"
@@ -190,8 +191,9 @@ TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
     uciGo("wtime 200 btime 100000 winc 0 binc 0\n");
     std::string out = capturedOutput();
     EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
-    EXPECT_EQ(settings.timeBudgetMs, 25);
-    EXPECT_EQ(settings.timeTargetMs, 5);
+    // 150 ms beyond the reserve over 40 moves; the hard limit five targets.
+    EXPECT_EQ(settings.timeBudgetMs, 15);
+    EXPECT_EQ(settings.timeTargetMs, 3);
     EXPECT_EQ(settings.noTimeLimit, 0);
     EXPECT_EQ(settings.fixedTime, 0);
     EXPECT_EQ(settings.maxDepth, 50);
@@ -201,15 +203,15 @@ TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
     captureOutput();
     uciGo("wtime 100000 btime 400 movestogo 1\n");
     capturedOutput();
-    // min(time / 2, time - 500) is negative: the search still gets a minimum.
-    EXPECT_EQ(settings.timeBudgetMs, 1);
-    EXPECT_EQ(settings.timeTargetMs, 200);
+    // min(time / 2, time - 500) is negative: the search answers at its first poll.
+    EXPECT_EQ(settings.timeBudgetMs, MIN_BUDGET_MS);
+    EXPECT_EQ(settings.timeTargetMs, MIN_BUDGET_MS);
 
     captureOutput();
     uciGo("movetime 40\n");
     capturedOutput();
     EXPECT_EQ(settings.timeBudgetMs, 39);
-    EXPECT_EQ(settings.timeTargetMs, 200);
+    EXPECT_EQ(settings.timeTargetMs, MIN_BUDGET_MS) << "movetime keeps the target";
     EXPECT_EQ(settings.fixedTime, 1);
 }
 

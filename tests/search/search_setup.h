@@ -18,7 +18,9 @@
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "search/clock.h"
 #include "search/go_limits.h"
+#include "search/search_limits.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 #include "search/uci_input.h"
@@ -70,6 +72,7 @@ protected:
         settings.bookEnabled = 0;
         settings.waitForStop = 0;
         goLimitsReset();
+        pollNodeMask = NODES_PER_POLL - 1;
     }
     void TearDown() override {
         if (inputWriter >= 0) close(inputWriter);

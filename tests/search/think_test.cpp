@@ -1,9 +1,11 @@
 #include "search/think.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "search/clock.h"
 #include "search/root.h"
+#include "search/tt.h"
 #include "search_setup.h"
 
 namespace {
@@ -156,18 +158,20 @@ TEST_F(Think, ConsoleWithoutLegalMoves) {
     EXPECT_EQ(pos.histCount, 0);
 }
 
-TEST_F(Think, SoftTimeRuleEndsAfterTheEighthIteration) {
+TEST_F(Think, SoftTimeRuleEndsTheIterations) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     settings.uciMode = 1;
     settings.noTimeLimit = 0;
     settings.timeBudgetMs = 1 << 30;
-    settings.timeTargetMs = 0;
+    settings.timeTargetMs = 1;  // 80/128 of it is nothing
     struct Case {
         u8 fixedTime;
         u8 noTimeLimit;
         int deepest;
     };
-    const Case cases[] = {{0, 0, 8}, {1, 0, 9}, {0, 1, 9}};
+    // A UCI search on the clock keeps to its target from the first iteration on;
+    // fixed time and no time limit know no soft rule.
+    const Case cases[] = {{0, 0, 1}, {1, 0, 9}, {0, 1, 9}};
     for (const Case& c : cases) {
         settings.fixedTime = c.fixedTime;
         settings.noTimeLimit = c.noTimeLimit;
@@ -177,6 +181,25 @@ TEST_F(Think, SoftTimeRuleEndsAfterTheEighthIteration) {
         const std::string out = captureOutput([&] { runIterations(9, total); });
         EXPECT_EQ(deepestIteration(out), c.deepest) << int(c.fixedTime) << int(c.noTimeLimit);
     }
+    // A console search always has its first eight iterations: it searches as many
+    // nodes as a search of eight iterations without a time limit, from the same
+    // empty tables.
+    settings.uciMode = 0;
+    searchOutputOff = true;
+    u64 nodes[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        ttClear();
+        ttGeneration = 1;
+        std::memset(&ss, 0, sizeof ss);
+        settings.fixedTime = 0;
+        settings.noTimeLimit = run == 0 ? 0 : 1;
+        prepareSearch();
+        settings.searchStartMs = nowMs() - 1000;
+        runIterations(run == 0 ? 9 : 8, nodes[run]);
+    }
+    searchOutputOff = false;
+    EXPECT_EQ(nodes[0], nodes[1]);
 }
 
 TEST_F(Think, ConsoleNodeTotalsCoverEveryIteration) {
