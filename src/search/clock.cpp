@@ -10,8 +10,8 @@
 #include "board/settings.h"
 #include "board/text.h"
 #include "search/go_limits.h"
-#include "search/search_limits.h"
 #include "search/search_hooks.h"
+#include "search/search_limits.h"
 #include "search/search_state.h"
 #include "search/uci_input.h"
 

@@ -48,9 +48,13 @@ void strengthNewSearch(bool limited, i32 elo) {
 
 void keepHumanPace() {
     waitForStop();
-    if (settings.uciMode != 1 || !settings.limitStrength || ss.stop) return;
+    if (settings.uciMode != 1 || !settings.limitStrength) return;
     if (settings.noTimeLimit != 0 || settings.fixedTime != 0) return;
     const u64 budget = strengthNodeBudget(settings.uciElo);
     if (budget == 0 || ss.nodes < budget) return;
+    // The budget ended the search (inside an iteration it raises the stop flag,
+    // which is raised again once the wait is over).
+    ss.stop = false;
     waitUntilElapsed(std::min(settings.timeTargetMs, settings.timeBudgetMs));
+    ss.stop = true;
 }

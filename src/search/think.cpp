@@ -153,7 +153,8 @@ bool softTimeUp(int iteration) {
     // target of nothing (a clock with nothing to give) leaves the stop to the hard
     // limit, which then ends the search at its first poll.
     const int free = settings.uciMode == 1 ? 0 : SOFT_STOP_AFTER_ITERATIONS;
-    return iteration > free && settings.noTimeLimit == 0 && settings.fixedTime == 0 && settings.timeTargetMs > 0 &&
+    return iteration > free && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
+           settings.timeTargetMs > 0 &&
            elapsedMs(settings.searchStartMs) >
                static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
 }

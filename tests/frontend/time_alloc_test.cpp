@@ -287,9 +287,11 @@ i32 playMoves(i32 time, i32 inc, i32 togo, i32 overhead, int moves, Take take, i
 TEST(TimeAlloc, AnIncrementLargerThanTheOverheadKeepsTheClock) {
     // Every move takes its hard limit, the worst a search may do: the clock never
     // falls below the reserve, and the quickest answer fits in the increment.
-    for (const GoClock& c : {onClock(1000, 20, 0), onClock(500, 15, 0), onClock(10000, 100, 0), onClock(60, 20, 0)}) {
+    for (const GoClock& c :
+         {onClock(1000, 20, 0), onClock(500, 15, 0), onClock(10000, 100, 0), onClock(60, 20, 0)}) {
         i32 lowest = 0;
-        playMoves(c.time, c.inc, 0, 10, 500, [](const TimeLimits& l) { return l.budgetMs; }, lowest);
+        playMoves(
+            c.time, c.inc, 0, 10, 500, [](const TimeLimits& l) { return l.budgetMs; }, lowest);
         EXPECT_GE(lowest, std::min(c.time - 10 - MIN_BUDGET_MS, CLOCK_RESERVE_MS)) << c.time << "+" << c.inc;
     }
 }
@@ -303,23 +305,25 @@ TEST(TimeAlloc, APeriodLastsThePeriod) {
         i32 time = period;
         for (int p = 0; p < 3; ++p) {
             i32 lowest = 0;
-            time = playMoves(time, 0, 40, 10, 40, [](const TimeLimits& l) { return l.targetMs; }, lowest);
+            time = playMoves(
+                time, 0, 40, 10, 40, [](const TimeLimits& l) { return l.targetMs; }, lowest);
             EXPECT_GT(time, period / 20) << period << " period " << p;
             time += period;
         }
         i32 lowest = 0;
         const i32 end = playMoves(
-            period, 0, 40, 10, 40, [](const TimeLimits& l) { return std::min(l.budgetMs, l.targetMs * 3 / 2); },
-            lowest);
+            period, 0, 40, 10, 40,
+            [](const TimeLimits& l) { return std::min(l.budgetMs, l.targetMs * 3 / 2); }, lowest);
         EXPECT_GT(end, period / 100) << period;
-        playMoves(period, 0, 40, 10, 40, [](const TimeLimits& l) { return l.budgetMs; }, lowest);
+        playMoves(
+            period, 0, 40, 10, 40, [](const TimeLimits& l) { return l.budgetMs; }, lowest);
         EXPECT_GE(lowest, CLOCK_RESERVE_MS - MIN_BUDGET_MS - 10) << period;
     }
 }
 
 TEST(TimeAlloc, PollIntervalFollowsTheBudget) {
     const std::pair<i32, u32> cases[] = {
-        {0, MIN_POLL_NODES}, {1, MIN_POLL_NODES}, {5, MIN_POLL_NODES}, {10, 512},
+        {0, MIN_POLL_NODES}, {1, MIN_POLL_NODES},   {5, MIN_POLL_NODES},     {10, 512},
         {20, 1024},          {100, MAX_POLL_NODES}, {50000, MAX_POLL_NODES}, {INT32_MAX, MAX_POLL_NODES},
     };
     for (const auto& [budget, nodes] : cases) EXPECT_EQ(pollNodesFor(budget), nodes) << budget;

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "frontend/time_alloc.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/clock.h"
 #include "search/go_limits.h"
 #include "search/search_state.h"
 #include "search/strength.h"
@@ -800,7 +803,8 @@ TEST_F(UciTest, StrengthLimitKeepsToItsBudgetAndVariesItsMoves) {
     std::set<std::string> moves;
     for (int i = 0; i < 12; ++i) {
         ASSERT_TRUE(setPosition(START_FEN));
-        const std::string out = runLine("go wtime 60000 btime 60000\n");
+        // A small clock: the limited engine takes its target, some 40 ms, a move.
+        const std::string out = runLine("go wtime 2000 btime 2000\n");
         EXPECT_LE(ss.nodes, strengthNodeBudget(1350) + 64) << out;
         moves.insert(bestMove(out));
     }
@@ -815,6 +819,82 @@ TEST_F(UciTest, StrengthLimitKeepsToItsBudgetAndVariesItsMoves) {
         EXPECT_GT(ss.nodes, strengthNodeBudget(1350));
     }
     EXPECT_EQ(unlimited.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+i64 steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TEST_F(UciTest, AFiveMillisecondBudgetAnswersInTime) {
+    // 100 ms and 10 ms increment with the default overhead: a hard limit of 5 ms,
+    // and a poll every 256 nodes. The median of a few searches must stay within
+    // 20 ms of the limit, a bound for a loaded machine and a slow build: the old
+    // poll every 8192 nodes alone took longer than that in the sanitizer build.
+    settings.moveOverheadMs = 10;
+    std::vector<i64> took;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(setPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+        const i64 start = steadyMs();
+        const std::string out = runLine("go wtime 100 btime 100 winc 10 binc 10\n");
+        took.push_back(steadyMs() - start);
+        EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+        EXPECT_EQ(settings.timeBudgetMs, 5);
+        EXPECT_EQ(pollNodeMask, MIN_POLL_NODES - 1);
+    }
+    std::sort(took.begin(), took.end());
+    EXPECT_LE(took[2], 5 + 20) << "median of five searches";
+    EXPECT_LE(took[4], 500) << "slowest";
+}
+
+TEST_F(UciTest, TheStrengthLimitKeepsAHumanPace) {
+    runLine("setoption name UCI_LimitStrength value true\n");
+    runLine("setoption name UCI_Elo value 1350\n");
+    settings.moveOverheadMs = 10;
+    // 3 s sudden death: a target of 63 ms, a hard limit of 315. The budget of 3300
+    // nodes is searched in a few milliseconds, then the engine waits for its target.
+    ASSERT_TRUE(setPosition(START_FEN));
+    i64 start = steadyMs();
+    std::string out = runLine("go wtime 3000 btime 3000\n");
+    i64 took = steadyMs() - start;
+    EXPECT_EQ(settings.timeTargetMs, 63);
+    EXPECT_LE(ss.nodes, strengthNodeBudget(1350) + 64) << out;
+    EXPECT_GE(took, 63) << out;
+    EXPECT_LT(took, 315 + 500) << out;
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+
+    // While it waits it answers "isready" and obeys "stop": a minute's clock would
+    // have it wait some 1.5 s.
+    ASSERT_TRUE(setPosition(START_FEN));
+    std::thread later([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sendInput("isready\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sendInput("stop\n");
+    });
+    start = steadyMs();
+    out = runLine("go wtime 60000 btime 60000\n");
+    took = steadyMs() - start;
+    later.join();
+    EXPECT_GE(settings.timeTargetMs, 1000);
+    EXPECT_LT(took, 1000) << out;
+    EXPECT_NE(out.find("readyok\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+
+    // Off the clock the budget ends the search and the answer comes at once.
+    for (const char* go : {"go movetime 5000\n", "go depth 30\n", "go nodes 100000\n"}) {
+        ASSERT_TRUE(setPosition(START_FEN));
+        start = steadyMs();
+        out = runLine(go);
+        took = steadyMs() - start;
+        EXPECT_LT(took, 2500) << go << out;
+        EXPECT_NE(out.find("bestmove "), std::string::npos) << go << out;
+    }
 }
 
 }  // namespace
