@@ -856,7 +856,7 @@ TEST_F(UciTest, TheStrengthLimitKeepsAHumanPace) {
     runLine("setoption name UCI_LimitStrength value true\n");
     runLine("setoption name UCI_Elo value 1350\n");
     settings.moveOverheadMs = 10;
-    // 3 s sudden death: a target of 63 ms, a hard limit of 315. The budget of 3300
+    // 3 s sudden death: a target of 63 ms, a hard limit of 315. The budget of 2400
     // nodes is searched in a few milliseconds, then the engine waits for its target.
     ASSERT_TRUE(setPosition(START_FEN));
     i64 start = steadyMs();
@@ -864,7 +864,7 @@ TEST_F(UciTest, TheStrengthLimitKeepsAHumanPace) {
     i64 took = steadyMs() - start;
     EXPECT_EQ(settings.timeTargetMs, 63);
     EXPECT_LE(ss.nodes, strengthNodeBudget(1350) + 64) << out;
-    EXPECT_GE(took, 63) << out;
+    EXPECT_GE(took, 63 - 1) << out;  // both clocks count whole milliseconds
     EXPECT_LT(took, 315 + 500) << out;
     EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
 
