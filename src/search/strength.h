@@ -15,10 +15,11 @@ constexpr i32 UCI_ELO_MAX = 1900;
 // The node budget per search at every STRENGTH_STEP_ELO of the range, from
 // UCI_ELO_MIN on; between two of them the budget grows in a straight line. The
 // top of the range has no budget. Fitted by matches at 10+0.1 against the
-// reference engine at the same rating, as a straight line of the rating over the
-// logarithm of the budget, about 110 points for each doubling (see the README).
+// reference engine at the same rating: from 1500 on a straight line of the rating
+// over the logarithm of the budget, about 110 points for each doubling; below it
+// the budgets that measured their rating (see the README).
 constexpr i32 STRENGTH_STEP_ELO = 50;
-constexpr u64 STRENGTH_NODES[] = {2400, 3200, 4400, 6100, 8400, 11500, 15800, 21700, 29900, 41000, 56400};
+constexpr u64 STRENGTH_NODES[] = {3300, 3900, 4900, 6100, 8400, 11500, 15800, 21700, 29900, 41000, 56400};
 static_assert(UCI_ELO_MIN + STRENGTH_STEP_ELO * static_cast<i32>(std::size(STRENGTH_NODES)) == UCI_ELO_MAX,
               "one budget per step below the top");
 // The largest root bonus, in centipawns, grows by this many centipawns per

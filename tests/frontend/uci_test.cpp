@@ -856,7 +856,7 @@ TEST_F(UciTest, TheStrengthLimitKeepsAHumanPace) {
     runLine("setoption name UCI_LimitStrength value true\n");
     runLine("setoption name UCI_Elo value 1350\n");
     settings.moveOverheadMs = 10;
-    // 3 s sudden death: a target of 63 ms, a hard limit of 315. The budget of 2400
+    // 3 s sudden death: a target of 63 ms, a hard limit of 315. The budget of 3300
     // nodes is searched in a few milliseconds, then the engine waits for its target.
     ASSERT_TRUE(setPosition(START_FEN));
     i64 start = steadyMs();
