@@ -23,6 +23,7 @@
 #include "frontend/quit.h"
 #include "frontend/table_resize.h"
 #include "frontend/thread_count.h"
+#include "search/go_limits.h"
 #include "frontend/uci.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
@@ -197,6 +198,7 @@ void runCommand(const CommandMatch& match) {
         case Command::Go:
             forceMode = false;
             settings.engineSide = pos.side;
+            goLimits.threads = threadCount;
             thinkAndRecord();
             break;
         case Command::Undo:
@@ -318,6 +320,7 @@ void consoleLine(const char* line) {
     if (forceMode) return;
     // The engine answers for the side that is now to move.
     settings.engineSide = pos.side;
+    goLimits.threads = threadCount;
     thinkAndRecord();
 }
 

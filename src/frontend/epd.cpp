@@ -20,6 +20,8 @@
 #include "board/settings.h"
 #include "frontend/epd_score.h"
 #include "frontend/file_read.h"
+#include "frontend/thread_count.h"
+#include "search/go_limits.h"
 #include "search/think.h"
 
 namespace {
@@ -82,6 +84,7 @@ void epdRun(std::FILE* file, int seconds) {
 
         settings.fixedTime = 1;
         settings.timeBudgetMs = budgetMs;
+        goLimits.threads = threadCount;
         think();
         // The first move made since the position was set up: the one think played.
         const u32 played = pos.histCount > 0 ? pos.history[0].move : 0;

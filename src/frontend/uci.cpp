@@ -19,6 +19,7 @@
 #include "frontend/table_resize.h"
 #include "frontend/time_alloc.h"
 #include "frontend/uci_line.h"
+#include "frontend/thread_count.h"
 #include "frontend/uci_option.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
@@ -182,6 +183,7 @@ void uciGo(const char* args) {
     const bool infinite = std::strstr(args, "infinite") != nullptr;
 
     goLimitsReset();
+    goLimits.threads = threadCount;
     // A count field that is there but sets no limit gets the smallest search, one
     // iteration, whatever the other fields say.
     const LimitField depth = readLimitField(args, "depth");

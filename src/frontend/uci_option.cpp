@@ -10,6 +10,7 @@
 #include "frontend/book.h"
 #include "frontend/number.h"
 #include "frontend/table_resize.h"
+#include "frontend/thread_count.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/strength.h"
@@ -99,6 +100,13 @@ constexpr UciOption OPTIONS[] = {
      .max = MAX_MOVE_OVERHEAD_MS,
      .set = [](i32 ms) { settings.moveOverheadMs = ms; },
      .held = [] { return settings.moveOverheadMs; }},
+    {.name = "Threads",
+     .type = OptionType::Spin,
+     .defaultValue = THREADS_MIN,
+     .min = THREADS_MIN,
+     .max = THREADS_MAX,
+     .set = setThreadCount,
+     .held = [] { return threadCount; }},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

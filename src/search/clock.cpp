@@ -10,6 +10,7 @@
 #include "board/settings.h"
 #include "board/text.h"
 #include "search/go_limits.h"
+#include "search/helpers.h"
 #include "search/search_hooks.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
@@ -62,12 +63,19 @@ namespace {
 
 enum class PollLine { Other, Stop, Ponderhit };
 
+// "quit", or the end of input, during a search: the helpers stop first, so that
+// the program ends with no thread of its search still running.
+[[noreturn]] void endProgram() {
+    helpersStop();
+    quitFromSearch();
+}
+
 // Obeys one line of a running UCI search: "quit" ends the program, "stop"
 // stops, "isready" is answered, "ponderhit" switches the time limit of a ponder
 // search on (and is dropped by any other search); any other line is dropped.
 PollLine obeyUciSearchLine(const std::string& text) {
     const char* line = skipBlanks(text.c_str());
-    if (startsWith(line, "quit")) quitFromSearch();
+    if (startsWith(line, "quit")) endProgram();
     if (startsWith(line, "stop")) {
         ss.stop = true;
         return PollLine::Stop;
@@ -97,7 +105,7 @@ void pollUci() {
     for (;;) {
         const LineRead read = takeWaitingUciLine(uciInput, pollLine);
         if (read == LineRead::Pending) return;
-        if (read == LineRead::End) quitFromSearch();
+        if (read == LineRead::End) endProgram();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) == PollLine::Stop) return;
         if (settings.noTimeLimit == 0) checkTime();
         if (ss.stop) return;
@@ -117,6 +125,10 @@ void pollConsole() {
 void pollInput() {
     // Once stopped, the search only unwinds: what the interface sends after
     // "stop" (the next position and go) is left for the UCI loop to read.
+    if (searchHelper) {
+        helperPoll();
+        return;
+    }
     if (inputPollOff || ss.stop) return;
     if (settings.uciMode == 1) {
         pollUci();
@@ -124,12 +136,14 @@ void pollInput() {
         pollConsole();
     }
     if (settings.noTimeLimit == 0) checkTime();
+    // The node limit counts the helpers' nodes too.
+    if (nodeStopAt != ~0ULL && ss.nodes + helperNodes() >= nodeStopAt) ss.stop = true;
 }
 
 void waitForStop() {
     while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !ss.stop) {
         const LineRead read = readUciLine(uciInput, pollLine);
-        if (read == LineRead::End) quitFromSearch();
+        if (read == LineRead::End) endProgram();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) != PollLine::Other) break;
     }
 }

@@ -1,7 +1,7 @@
 #include "search/go_limits.h"
 
-GoLimits goLimits{0, 0, 0, {}, 1, 0};
-u64 nodeStopAt = ~0ULL;
+GoLimits goLimits{0, 0, 0, {}, 1, 0, 1};
+thread_local u64 nodeStopAt = ~0ULL;
 
 void goLimitsReset() {
     goLimits.nodes = 0;
@@ -9,4 +9,5 @@ void goLimitsReset() {
     goLimits.rootMoveCount = 0;
     goLimits.bookAllowed = 1;
     goLimits.ponder = 0;
+    goLimits.threads = 1;
 }

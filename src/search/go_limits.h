@@ -15,6 +15,8 @@ struct GoLimits {
     // A ponder search: "ponderhit" puts it on the clock. In any other search
     // (a "go infinite" among them) "ponderhit" changes nothing.
     u8 ponder;
+    // The threads to search on, the main thread among them (the Threads option).
+    i32 threads;
 };
 
 extern GoLimits goLimits;
@@ -24,4 +26,5 @@ void goLimitsReset();
 // The node count at which the search stops, armed by the driver once the first
 // iteration is complete (so that every search has a move to play); all ones
 // while no node limit applies.
-extern u64 nodeStopAt;
+// Each thread has its own: a helper never stops by the count.
+extern thread_local u64 nodeStopAt;

@@ -10,6 +10,7 @@
 #include "search/clock.h"
 #include "search/extension.h"
 #include "search/go_limits.h"
+#include "search/helpers.h"
 #include "search/ordering.h"
 #include "search/pv_text.h"
 #include "search/pvs.h"
@@ -20,15 +21,15 @@
 #include "search/strength.h"
 #include "search/tt.h"
 
-bool searchOutputOff = false;
-bool newBestOutputOff = false;
-Move rootExcluded[MAX_MULTI_PV];
-int rootExcludedCount = 0;
+thread_local bool searchOutputOff = false;
+thread_local bool newBestOutputOff = false;
+thread_local Move rootExcluded[MAX_MULTI_PV];
+thread_local int rootExcludedCount = 0;
 
 SearchSpeed searchSpeed() {
     SearchSpeed sp;
     sp.elapsed = elapsedMs(settings.searchStartMs);
-    sp.nps = sp.elapsed > 0 ? (ss.nodes / static_cast<u64>(sp.elapsed)) * 1000 : 0;
+    sp.nps = sp.elapsed > 0 ? (searchNodes() / static_cast<u64>(sp.elapsed)) * 1000 : 0;
     return sp;
 }
 
@@ -40,7 +41,7 @@ constexpr int PROGRESS_EVERY_MOVES = 7;
 void printProgress() {
     const SearchSpeed sp = searchSpeed();
     std::printf("info time %d nodes %llu nps %llu hashfull %d\n", sp.elapsed,
-                static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill());
+                static_cast<unsigned long long>(searchNodes()), sp.nps, ttHashfullPermill());
 }
 
 const char* boundText(ScoreBound bound) {
@@ -98,7 +99,7 @@ void printUciLineText(int multipv, int s, ScoreBound bound, int plies, int selDe
     if (multipv > 0) std::printf("multipv %d ", multipv);
     std::printf("score %s %d%s time %d nodes %llu nps %llu hashfull %d pv %s \n", mate ? "mate" : "cp",
                 mate ? mateInMoves(s) : s, boundText(bound), sp.elapsed,
-                static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill(), text);
+                static_cast<unsigned long long>(searchNodes()), sp.nps, ttHashfullPermill(), text);
 }
 
 void printNewBest(int score, int depth, ScoreBound bound) {

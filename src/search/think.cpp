@@ -11,6 +11,7 @@
 #include "search/clock.h"
 #include "search/closing_line.h"
 #include "search/go_limits.h"
+#include "search/helpers.h"
 #include "search/pv_text.h"
 #include "search/report_format.h"
 #include "search/root.h"
@@ -142,7 +143,7 @@ bool goLimitReached(int score) {
     const u64 limit = searchNodeLimit();
     if (limit != 0) {
         nodeStopAt = limit;
-        if (ss.nodes >= limit) return true;
+        if (searchNodes() >= limit) return true;
     }
     return goLimits.mateMoves > 0 && score >= MATE_BOUND && mateInMoves(score) <= goLimits.mateMoves;
 }
@@ -314,7 +315,12 @@ void think() {
         }
     }
 
+    // The strength limit is calibrated on one thread.
+    const int threads = uci && settings.limitStrength ? 1 : goLimits.threads;
+    helpersStart(threads - 1, depthLimit, settings.aspirationWindow);
     const int score = runIterations(depthLimit, totalNodes);
+    helpersStop();
+    totalNodes += helperNodes();
     const Move best = reportedMove();
     if (uci) {
         keepHumanPace();

@@ -537,7 +537,7 @@ TEST_F(UciTest, RefusedOptionValuesKeepTheOldValueAndSaySo) {
 }
 
 TEST_F(UciTest, UnknownOptionsAreNamed) {
-    EXPECT_EQ(runLine("setoption name Threads value 4\n"), "info string unknown option Threads\n");
+    EXPECT_EQ(runLine("setoption name Contempt value 4\n"), "info string unknown option Contempt\n");
     EXPECT_EQ(runLine("setoption name  Skill   Level value 3\n"), "info string unknown option Skill Level\n");
     EXPECT_EQ(runLine("setoption name Hashish value 64\n"), "info string unknown option Hashish\n");
     EXPECT_EQ(settings.hashBytes, 32 * 1048576);

@@ -1,0 +1,86 @@
+#include "search/helpers.h"
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "board/position.h"
+#include "search/clock.h"
+#include "search/root.h"
+#include "search/search_state.h"
+
+thread_local bool searchHelper = false;
+
+namespace {
+
+// What a helper tells the main thread, on a cache line of its own.
+struct alignas(64) HelperReport {
+    std::atomic<u64> nodes;
+};
+
+std::vector<std::thread> helpers;
+std::unique_ptr<HelperReport[]> reports;
+int reportCount = 0;
+std::atomic<bool> helpersToStop{false};
+// The root every helper copies; nobody writes it while the helpers run.
+Position helpersRoot;
+thread_local HelperReport* ownReport = nullptr;
+
+// Iterative deepening of one helper. Every other helper starts a ply deeper than
+// the main thread, so that the threads are not all at the same depth at once.
+void helperSearch(int id, int depthLimit, int window) {
+    searchHelper = true;
+    searchOutputOff = true;
+    ownReport = &reports[id];
+    pos = helpersRoot;
+    std::memset(&ss, 0, sizeof ss);
+    int alpha = -INFINITE_SCORE;
+    int beta = INFINITE_SCORE;
+    for (int plies = 1 + id % 2; plies <= depthLimit && !ss.stop; ++plies) {
+        int score = rootSearch(alpha, beta, plies * ONE_PLY);
+        if (ss.stop) break;
+        if (score <= alpha || score >= beta) {
+            score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, plies * ONE_PLY);
+            if (ss.stop) break;
+        }
+        alpha = score - window > -INFINITE_SCORE ? score - window : -INFINITE_SCORE;
+        beta = score + window < INFINITE_SCORE ? score + window : INFINITE_SCORE;
+    }
+    ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void helpersStart(int count, int depthLimit, int window) {
+    helpersToStop.store(false, std::memory_order_relaxed);
+    if (count <= 0) return;
+    if (count > reportCount) {
+        reports = std::make_unique<HelperReport[]>(static_cast<std::size_t>(count));
+        reportCount = count;
+    }
+    for (int i = 0; i < count; ++i) reports[i].nodes.store(0, std::memory_order_relaxed);
+    helpersRoot = pos;
+    helpers.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) helpers.emplace_back(helperSearch, i, depthLimit, window);
+}
+
+void helpersStop() {
+    helpersToStop.store(true, std::memory_order_relaxed);
+    for (std::thread& t : helpers) t.join();
+    helpers.clear();
+}
+
+u64 helperNodes() {
+    u64 sum = 0;
+    for (std::size_t i = 0; i < helpers.size(); ++i) sum += reports[i].nodes.load(std::memory_order_relaxed);
+    return sum;
+}
+
+u64 searchNodes() { return ss.nodes + helperNodes(); }
+
+void helperPoll() {
+    ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);
+    if (helpersToStop.load(std::memory_order_relaxed)) ss.stop = true;
+}
