@@ -104,7 +104,7 @@ struct Position {
 };
 
 // The Position a thread works on: each thread has its own.
-extern thread_local Position pos;
+extern constinit thread_local Position pos;
 
 // Cell of a square (the square may be any number from -48 to 207).
 inline u8& cell(Square sq) { return pos.board[BOARD_OFFSET + sq]; }

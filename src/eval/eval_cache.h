@@ -16,7 +16,7 @@ constexpr int EVAL_CACHE_SCORE_BIAS = 0x8000;
 static_assert((u64{1} << EVAL_CACHE_KEY_BITS) - 1 == EVAL_CACHE_SCORE_MASK,
               "the score field takes the place of the key bits that the index holds");
 // Each thread has a cache of its own.
-extern thread_local u64 evalCache[EVAL_CACHE_ENTRIES];
+extern constinit thread_local u64 evalCache[EVAL_CACHE_ENTRIES];
 
 [[gnu::always_inline]] inline u64* evalCacheEntry(u64 key, int side) {
     return &evalCache[(key & EVAL_CACHE_SCORE_MASK) << 1 | static_cast<u64>(side & 1)];

@@ -23,8 +23,8 @@
 #include "moves/perft_leaf.h"
 
 PerftHashEntry* perftHash = nullptr;
-thread_local int pawnHits = 0;
-thread_local int pawnCollisions = 0;
+constinit thread_local int pawnHits = 0;
+constinit thread_local int pawnCollisions = 0;
 bool perftHashRefuseAlloc = false;
 bool perftLeavesByMake = false;
 

@@ -17,8 +17,8 @@ struct PerftHashEntry {
 
 extern PerftHashEntry* perftHash;
 // Counted by the thread that probes: pawndiv counts on one thread and reads its own.
-extern thread_local int pawnHits;
-extern thread_local int pawnCollisions;
+extern constinit thread_local int pawnHits;
+extern constinit thread_local int pawnCollisions;
 // Test hook: while set, perftHashAlloc fails as if the memory could not be had.
 extern bool perftHashRefuseAlloc;
 // Test hook: while set, perft makes and unmakes every move of the last ply too,

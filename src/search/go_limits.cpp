@@ -1,7 +1,7 @@
 #include "search/go_limits.h"
 
 GoLimits goLimits{0, 0, 0, {}, 1, 0, 1};
-thread_local u64 nodeStopAt = ~0ULL;
+constinit thread_local u64 nodeStopAt = ~0ULL;
 
 void goLimitsReset() {
     goLimits.nodes = 0;

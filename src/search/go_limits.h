@@ -27,4 +27,4 @@ void goLimitsReset();
 // iteration is complete (so that every search has a move to play); all ones
 // while no node limit applies.
 // Each thread has its own: a helper never stops by the count.
-extern thread_local u64 nodeStopAt;
+extern constinit thread_local u64 nodeStopAt;

@@ -11,7 +11,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 
-thread_local bool searchHelper = false;
+constinit thread_local bool searchHelper = false;
 
 namespace {
 
@@ -26,7 +26,7 @@ int reportCount = 0;
 std::atomic<bool> helpersToStop{false};
 // The root every helper copies; nobody writes it while the helpers run.
 Position helpersRoot;
-thread_local HelperReport* ownReport = nullptr;
+constinit thread_local HelperReport* ownReport = nullptr;
 
 // Iterative deepening of one helper. Every other helper starts a ply deeper than
 // the main thread, so that the threads are not all at the same depth at once.

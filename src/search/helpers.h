@@ -8,7 +8,7 @@
 #include "board/types.h"
 
 // True on a helper thread, false on the main thread.
-extern thread_local bool searchHelper;
+extern constinit thread_local bool searchHelper;
 
 // Starts `count` helpers (none for 0) on copies of the current Position, to
 // search at most depthLimit plies with aspiration windows of `window`; the

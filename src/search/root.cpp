@@ -21,10 +21,10 @@
 #include "search/strength.h"
 #include "search/tt.h"
 
-thread_local bool searchOutputOff = false;
-thread_local bool newBestOutputOff = false;
-thread_local Move rootExcluded[MAX_MULTI_PV];
-thread_local int rootExcludedCount = 0;
+constinit thread_local bool searchOutputOff = false;
+constinit thread_local bool newBestOutputOff = false;
+constinit thread_local Move rootExcluded[MAX_MULTI_PV];
+constinit thread_local int rootExcludedCount = 0;
 
 SearchSpeed searchSpeed() {
     SearchSpeed sp;

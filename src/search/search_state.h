@@ -23,4 +23,4 @@ struct SearchState {
 };
 
 // The search state of the thread: each searching thread has its own.
-extern thread_local SearchState ss;
+extern constinit thread_local SearchState ss;
