@@ -5,7 +5,7 @@
 
 #include "board/zobrist.h"
 
-constinit thread_local Position pos;
+constinit thread_local Position pos{};
 
 void clearPosition() {
     std::memset(&pos, 0, sizeof pos);

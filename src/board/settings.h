@@ -16,10 +16,6 @@ struct EngineSettings {
     i32 uciMode;
     u8 noTimeLimit;
     i32 engineSide;
-    i64 hashBytes;
-    i64 hashEntryMask;
-    i64 pawnHashBytes;
-    i64 pawnHashMask;
     i32 maxDepth;
     i32 timeBudgetMs;
     i32 timeTargetMs;

@@ -4,7 +4,7 @@
 #include "board/types.h"
 #include "eval/evaluate.h"
 
-alignas(64) constinit thread_local u64 evalCache[EVAL_CACHE_ENTRIES];
+alignas(64) constinit thread_local u64 evalCache[EVAL_CACHE_ENTRIES]{};
 
 int cachedEvaluate() {
     u64& e = *evalCacheEntry(pos.hashKey, pos.side);

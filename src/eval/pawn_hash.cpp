@@ -8,6 +8,9 @@
 #include "eval/table_block.h"
 
 PawnHashEntry* pawnTable = nullptr;
+// The size engineInit asks for at start-up.
+i64 pawnHashBytes = 16 * MB;
+i64 pawnHashMask = 16 * MB / 16 - 1;
 
 static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
 
@@ -27,17 +30,17 @@ void pawnHashWrite(PawnHashEntry& e, u64 key, PawnScores scores) {
 
 bool pawnHashAllocate(int megabytes) {
     const TableBlock got =
-        resizeTableBlock(pawnTable, settings.pawnHashBytes, megabytes, PAWN_HASH_MIN_MB, PAWN_HASH_MAX_MB);
+        resizeTableBlock(pawnTable, pawnHashBytes, megabytes, PAWN_HASH_MIN_MB, PAWN_HASH_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
     pawnTable = static_cast<PawnHashEntry*>(got.block);
     if (pawnTable == nullptr) {
-        settings.pawnHashBytes = 0;
-        settings.pawnHashMask = 0;
+        pawnHashBytes = 0;
+        pawnHashMask = 0;
         return false;
     }
     const i64 bytes = got.megabytes * MB;
-    settings.pawnHashBytes = bytes;
-    settings.pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
+    pawnHashBytes = bytes;
+    pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
     pawnHashClear();
     return true;
 }
@@ -45,17 +48,16 @@ bool pawnHashAllocate(int megabytes) {
 void pawnHashFree() {
     alignedRelease(pawnTable);
     pawnTable = nullptr;
-    settings.pawnHashBytes = 0;
-    settings.pawnHashMask = 0;
+    pawnHashBytes = 0;
+    pawnHashMask = 0;
 }
 
-void pawnHashClear() { alignedZero(pawnTable, static_cast<std::size_t>(settings.pawnHashBytes)); }
+void pawnHashClear() { alignedZero(pawnTable, static_cast<std::size_t>(pawnHashBytes)); }
 
 PawnScores pawnStructureScores() {
     // Only a failed allocation at start-up leaves no table; then nothing is cached.
     if (pawnTable == nullptr) return computePawnStructure();
-    PawnHashEntry& e =
-        pawnTable[static_cast<std::size_t>(pos.pawnKey & static_cast<u64>(settings.pawnHashMask))];
+    PawnHashEntry& e = pawnTable[static_cast<std::size_t>(pos.pawnKey & static_cast<u64>(pawnHashMask))];
     const PawnHashRead stored = pawnHashRead(e);
     if (stored.key == pos.pawnKey) return stored.scores;
     const PawnScores sums = computePawnStructure();

@@ -24,6 +24,10 @@ PawnHashRead pawnHashRead(PawnHashEntry& e);
 void pawnHashWrite(PawnHashEntry& e, u64 key, PawnScores scores);
 
 extern PawnHashEntry* pawnTable;
+// The size of the table in bytes, and the mask that gives a pawn key's entry;
+// both 0 while there is no table.
+extern i64 pawnHashBytes;
+extern i64 pawnHashMask;
 
 constexpr int PAWN_HASH_MIN_MB = 8;
 constexpr int PAWN_HASH_MAX_MB = 128;
@@ -32,7 +36,7 @@ constexpr int PAWN_HASH_MAX_MB = 128;
 // had it tries halves down to 8 MB, never below the size the table had while
 // that can still be had (see replaceTableBlock). True when a new, cleared table
 // was taken; false when the old table stays as it was or, should not even 8 MB
-// be left, when there is none. settings.pawnHashBytes and pawnHashMask always
+// be left, when there is none. pawnHashBytes and pawnHashMask always
 // describe the table held (0 for none).
 bool pawnHashAllocate(int megabytes);
 void pawnHashFree();
@@ -44,5 +48,5 @@ PawnScores pawnStructureScores();
 // Starts loading the entry that pawnStructureScores() will read, so that the
 // evaluation can do its other work while the entry comes from memory.
 [[gnu::always_inline]] inline void pawnHashPrefetch() {
-    __builtin_prefetch(pawnTable + (pos.pawnKey & static_cast<u64>(settings.pawnHashMask)));
+    __builtin_prefetch(pawnTable + (pos.pawnKey & static_cast<u64>(pawnHashMask)));
 }

@@ -24,8 +24,8 @@ constexpr int START_PAWN_HASH_MB = 16;
 void allocateStartTables() {
     ttAllocate(START_HASH_MB);
     pawnHashAllocate(START_PAWN_HASH_MB);
-    while (pawnTable == nullptr && ttTable != nullptr && settings.hashBytes / MB > TT_MIN_MB) {
-        const int half = static_cast<int>(settings.hashBytes / MB / 2);
+    while (pawnTable == nullptr && ttTable != nullptr && hashBytes / MB > TT_MIN_MB) {
+        const int half = static_cast<int>(hashBytes / MB / 2);
         ttFree();
         ttAllocate(half);
         pawnHashAllocate(START_PAWN_HASH_MB);

@@ -18,11 +18,13 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "eval/pawn_hash.h"
 #include "frontend/epd_score.h"
 #include "frontend/file_read.h"
 #include "frontend/thread_count.h"
 #include "search/go_limits.h"
 #include "search/think.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -48,10 +50,10 @@ void epdRun(std::FILE* file, int seconds) {
         seconds = EPD_DEFAULT_SECONDS;
         std::printf("\ndefault time selected - 10 seconds per position\n");
     }
-    std::printf("hash - %d MB %llu entries\n", static_cast<int>(settings.hashBytes / MB),
-                static_cast<unsigned long long>(settings.hashEntryMask));
-    std::printf("pawn hash - %d MB %llu entries\n\n", static_cast<int>(settings.pawnHashBytes / MB),
-                static_cast<unsigned long long>(settings.pawnHashMask));
+    std::printf("hash - %d MB %llu entries\n", static_cast<int>(hashBytes / MB),
+                static_cast<unsigned long long>(hashEntryMask));
+    std::printf("pawn hash - %d MB %llu entries\n\n", static_cast<int>(pawnHashBytes / MB),
+                static_cast<unsigned long long>(pawnHashMask));
 
     int positions = 0;
     int solved = 0;

@@ -30,10 +30,10 @@ void reportShortfall(const char* table, int asked, long long bytes) {
 
 void resizeHashTable(int megabytes) {
     ttAllocate(megabytes);
-    reportShortfall("hash", sizeFor(megabytes, 1024), settings.hashBytes);
+    reportShortfall("hash", sizeFor(megabytes, 1024), hashBytes);
 }
 
 void resizePawnHashTable(int megabytes) {
     pawnHashAllocate(megabytes);
-    reportShortfall("pawn hash", sizeFor(megabytes, 128), settings.pawnHashBytes);
+    reportShortfall("pawn hash", sizeFor(megabytes, 128), pawnHashBytes);
 }

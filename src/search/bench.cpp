@@ -81,6 +81,7 @@ u64 runBench(int depth) {
     savedSearchState = ss;
     const EngineSettings savedSettings = settings;
     const int savedGeneration = ttGeneration;
+    const i64 savedEntryMask = hashEntryMask;
 
     settings.uciMode = 0;
     settings.noTimeLimit = 1;
@@ -88,7 +89,7 @@ u64 runBench(int depth) {
     settings.bookEnabled = 0;
     settings.maxDepth = depth;
     settings.aspirationWindow = 20;
-    settings.hashEntryMask = (BENCH_HASH_BYTES / 64 - 1) * 4;
+    hashEntryMask = (BENCH_HASH_BYTES / 64 - 1) * 4;
     ttClear();
     pawnHashClear();
     std::memset(&ss, 0, sizeof ss);
@@ -113,6 +114,7 @@ u64 runBench(int depth) {
     pos = savedPosition;
     ss = savedSearchState;
     settings = savedSettings;
+    hashEntryMask = savedEntryMask;
     ttClear();
     pawnHashClear();
     ttGeneration = savedGeneration;

@@ -23,7 +23,7 @@
 
 constinit thread_local bool searchOutputOff = false;
 constinit thread_local bool newBestOutputOff = false;
-constinit thread_local Move rootExcluded[MAX_MULTI_PV];
+constinit thread_local Move rootExcluded[MAX_MULTI_PV]{};
 constinit thread_local int rootExcludedCount = 0;
 
 SearchSpeed searchSpeed() {

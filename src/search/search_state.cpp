@@ -1,3 +1,3 @@
 #include "search/search_state.h"
 
-constinit thread_local SearchState ss;
+constinit thread_local SearchState ss{};

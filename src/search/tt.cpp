@@ -11,12 +11,15 @@ static_assert(sizeof(TTSlot) == 16, "a bucket of four entries must fill one 64-b
 static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
 
 TTSlot* ttTable = nullptr;
+// The size engineInit asks for at start-up.
+i64 hashBytes = 32 * MB;
+i64 hashEntryMask = (32 * MB / 64 - 1) * 4;
 int ttGeneration = 1;
 
 namespace {
 
 inline TTSlot* bucketOf(u64 key) {
-    return ttTable + static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask));
+    return ttTable + static_cast<std::size_t>(key & static_cast<u64>(hashEntryMask));
 }
 
 inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
@@ -41,16 +44,16 @@ constexpr Move moveOf(u64 data) { return static_cast<Move>(data >> 32); }
 }  // namespace
 
 bool ttAllocate(int megabytes) {
-    const TableBlock got = resizeTableBlock(ttTable, settings.hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
+    const TableBlock got = resizeTableBlock(ttTable, hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
     if (got.kept) return false;  // the old table stays as it was
     ttTable = static_cast<TTSlot*>(got.block);
     if (ttTable == nullptr) {
-        settings.hashBytes = 0;
-        settings.hashEntryMask = 0;
+        hashBytes = 0;
+        hashEntryMask = 0;
         return false;
     }
-    settings.hashBytes = got.megabytes * MB;
-    settings.hashEntryMask = (settings.hashBytes / 64 - 1) * 4;
+    hashBytes = got.megabytes * MB;
+    hashEntryMask = (hashBytes / 64 - 1) * 4;
     ttClear();
     ttGeneration = 1;
     return true;
@@ -61,7 +64,7 @@ void ttFree() {
     ttTable = nullptr;
 }
 
-void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(settings.hashBytes)); }
+void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(hashBytes)); }
 
 // The four entries of the bucket are read once, whole; the chosen one is written
 // as its two words.
@@ -128,8 +131,8 @@ void ttNewSearch() {
 }
 
 int ttHashfullPermill() {
-    if (ttTable == nullptr || settings.hashEntryMask <= 0) return 0;
-    const i64 entries = settings.hashEntryMask + 4;
+    if (ttTable == nullptr || hashEntryMask <= 0) return 0;
+    const i64 entries = hashEntryMask + 4;
     const i64 sample = entries < HASHFULL_SAMPLE ? entries : HASHFULL_SAMPLE;
     i64 used = 0;
     for (i64 i = 0; i < sample; ++i)

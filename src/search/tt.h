@@ -49,6 +49,11 @@ constexpr int TT_MIN_MB = 8;
 constexpr int TT_MAX_MB = 1024;
 
 extern TTSlot* ttTable;
+// The size of the table in bytes, and the mask that gives a key's bucket: the
+// first entry of the bucket is key & hashEntryMask (bits 2 and up choose it).
+// Both 0 while there is no table.
+extern i64 hashBytes;
+extern i64 hashEntryMask;
 extern int ttGeneration;
 
 // Clamps to 8..1024 MB and rounds down to a power of two. When the size can't be
@@ -78,14 +83,12 @@ double ttHashfull();
 // Starts loading the bucket of a key (a position about to be entered).
 [[gnu::always_inline]] inline void ttPrefetchKey(u64 key) {
     if (ttTable != nullptr)
-        __builtin_prefetch(ttTable +
-                           static_cast<std::size_t>(key & static_cast<u64>(settings.hashEntryMask)));
+        __builtin_prefetch(ttTable + static_cast<std::size_t>(key & static_cast<u64>(hashEntryMask)));
 }
 
 [[gnu::always_inline]] inline void ttPrefetch() {
     if (ttTable != nullptr)
-        __builtin_prefetch(ttTable +
-                           static_cast<std::size_t>(pos.hashKey & static_cast<u64>(settings.hashEntryMask)));
+        __builtin_prefetch(ttTable + static_cast<std::size_t>(pos.hashKey & static_cast<u64>(hashEntryMask)));
 }
 // The same as an integer.
 int ttHashfullPermill();

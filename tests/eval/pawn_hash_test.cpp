@@ -27,12 +27,12 @@ TEST_F(PawnHash, SizesAreClampedAndRoundedDown) {
                           {31, 16}, {100, 64}, {128, 128}, {129, 128}, {1000, 128}, {16, 16}};
     for (const Case& c : cases) {
         ASSERT_TRUE(pawnHashAllocate(c.asked)) << c.asked;
-        EXPECT_EQ(settings.pawnHashBytes, c.megabytes * MB) << c.asked;
-        EXPECT_EQ(settings.pawnHashMask, c.megabytes * MB / 16 - 1) << c.asked;
+        EXPECT_EQ(pawnHashBytes, c.megabytes * MB) << c.asked;
+        EXPECT_EQ(pawnHashMask, c.megabytes * MB / 16 - 1) << c.asked;
         ASSERT_NE(pawnTable, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pawnTable) % 64, 0u);
         // Every entry is reachable through the mask, and the table starts cleared.
-        const PawnHashRead last = pawnHashRead(pawnTable[settings.pawnHashMask]);
+        const PawnHashRead last = pawnHashRead(pawnTable[pawnHashMask]);
         EXPECT_EQ(last.key, 0u);
         EXPECT_EQ(last.scores.white, 0);
         EXPECT_EQ(pawnHashRead(pawnTable[0]).key, 0u);
@@ -47,7 +47,7 @@ TEST_F(PawnHash, HitReturnsWhatTheMissComputed) {
     const PawnScores miss = pawnStructureScores();
     EXPECT_EQ(miss.white, computed.white);
     EXPECT_EQ(miss.black, computed.black);
-    PawnHashEntry& e = pawnTable[pos.pawnKey & static_cast<u64>(settings.pawnHashMask)];
+    PawnHashEntry& e = pawnTable[pos.pawnKey & static_cast<u64>(pawnHashMask)];
     EXPECT_EQ(pawnHashRead(e).key, pos.pawnKey);
     EXPECT_EQ(pawnHashRead(e).scores.white, computed.white);
     EXPECT_EQ(pawnHashRead(e).scores.black, computed.black);
@@ -125,10 +125,9 @@ void fallBackToSmallerTable() {
     int failures = check(pawnHashAllocate(8), "8 MB before the cap");
     capAddressSpace(12 * MB);
     failures += check(pawnHashAllocate(128), "128 MB falls back and succeeds");
-    failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
-    failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
-    failures += check(pawnTable != nullptr && pawnHashRead(pawnTable[settings.pawnHashMask]).key == 0,
-                      "table usable");
+    failures += check(pawnHashBytes == 16 * MB, "16 MB held");
+    failures += check(pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
+    failures += check(pawnTable != nullptr && pawnHashRead(pawnTable[pawnHashMask]).key == 0, "table usable");
     std::_Exit(failures);
 }
 
@@ -142,8 +141,8 @@ void keepSizeOfOldTable() {
     capAddressSpace(12 * MB);
     failures += check(!pawnHashAllocate(128), "128 MB refused");
     failures += check(pawnTable == old && pawnHashRead(old[7]).key == 42, "old table and contents kept");
-    failures += check(settings.pawnHashBytes == 16 * MB, "16 MB held");
-    failures += check(settings.pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
+    failures += check(pawnHashBytes == 16 * MB, "16 MB held");
+    failures += check(pawnHashMask == 16 * MB / 16 - 1, "mask of 16 MB");
     std::_Exit(failures);
 }
 
@@ -157,8 +156,8 @@ void keepOldTable() {
     failures += check(!pawnHashAllocate(8), "8 MB refused");
     failures += check(pawnTable == old, "same table");
     failures += check(pawnHashRead(old[5]).key == 99, "contents kept");
-    failures += check(settings.pawnHashBytes == 8 * MB && settings.pawnHashMask == 8 * MB / 16 - 1,
-                      "sizes describe the old table");
+    failures +=
+        check(pawnHashBytes == 8 * MB && pawnHashMask == 8 * MB / 16 - 1, "sizes describe the old table");
     failures += check(setPosition("4k3/8/8/8/4P3/8/4P3/4K3 w - - 0 1"), "position set");
     failures += check(pawnStructureScores().white == -28, "evaluation still runs");
     std::_Exit(failures);

@@ -8,9 +8,11 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
+#include "eval/pawn_hash.h"
 #include "frontend/front_fixture.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ TEST_F(ConsoleTest, StartValuesOfTheSettings) {
     EXPECT_EQ(settings.timeTargetMs, 30000);
     EXPECT_EQ(settings.aspirationWindow, 20);
     EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
-    EXPECT_EQ(settings.hashBytes, 32 * MB);
-    EXPECT_EQ(settings.pawnHashBytes, 16 * MB);
+    EXPECT_EQ(hashBytes, 32 * MB);
+    EXPECT_EQ(pawnHashBytes, 16 * MB);
     EXPECT_EQ(fen(), START_FEN);
 }
 
@@ -67,6 +69,8 @@ TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
     run("st 3");
     run("epdtime 4");
     const EngineSettings before = settings;
+    const i64 hashBefore = hashBytes;
+    const i64 pawnHashBefore = pawnHashBytes;
     struct UsageCase {
         const char* line;
         const char* message;
@@ -95,8 +99,8 @@ TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
     EXPECT_EQ(settings.noTimeLimit, before.noTimeLimit);
     EXPECT_EQ(settings.timeBudgetMs, 3000);
     EXPECT_EQ(settings.fixedTime, before.fixedTime);
-    EXPECT_EQ(settings.hashBytes, before.hashBytes);
-    EXPECT_EQ(settings.pawnHashBytes, before.pawnHashBytes);
+    EXPECT_EQ(hashBytes, hashBefore);
+    EXPECT_EQ(pawnHashBytes, pawnHashBefore);
     EXPECT_EQ(epdSeconds, 4);
     EXPECT_FALSE(forceMode);
     EXPECT_EQ(fen(), START_FEN);
@@ -137,8 +141,8 @@ TEST_F(ConsoleTest, HashSizesAreClamped) {
     };
     for (const SizeCase& c : cases) {
         EXPECT_EQ(run(c.line), "") << c.line;
-        EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
-        EXPECT_EQ(settings.pawnHashBytes, c.pawnBytes) << c.line;
+        EXPECT_EQ(hashBytes, c.hashBytes) << c.line;
+        EXPECT_EQ(pawnHashBytes, c.pawnBytes) << c.line;
     }
 }
 

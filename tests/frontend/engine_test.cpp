@@ -87,8 +87,8 @@ std::string startWithHeadroom(int headroomMb) {
         const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
         setrlimit(RLIMIT_AS, &r);
         engineInit();
-        std::printf("%lld/%lld", static_cast<long long>(settings.hashBytes >> 20),
-                    static_cast<long long>(settings.pawnHashBytes >> 20));
+        std::printf("%lld/%lld", static_cast<long long>(hashBytes >> 20),
+                    static_cast<long long>(pawnHashBytes >> 20));
         std::fflush(stdout);
         _exit(0);
     }

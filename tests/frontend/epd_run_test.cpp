@@ -5,11 +5,13 @@
 
 #include "board/fen.h"
 #include "board/settings.h"
+#include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/file_read.h"
 #include "frontend/temp_file.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -109,11 +111,11 @@ TEST_F(EpdRun, TimeSelection) {
     };
     for (const Case& c : cases) {
         const std::string out = run(one, c.seconds);
-        const std::string head =
-            std::string(c.message) + "hash - " + std::to_string(settings.hashBytes / 1048576) + " MB " +
-            std::to_string(static_cast<unsigned long long>(settings.hashEntryMask)) +
-            " entries\npawn hash - " + std::to_string(settings.pawnHashBytes / 1048576) + " MB " +
-            std::to_string(static_cast<unsigned long long>(settings.pawnHashMask)) + " entries\n\n";
+        const std::string head = std::string(c.message) + "hash - " + std::to_string(hashBytes / 1048576) +
+                                 " MB " + std::to_string(static_cast<unsigned long long>(hashEntryMask)) +
+                                 " entries\npawn hash - " + std::to_string(pawnHashBytes / 1048576) + " MB " +
+                                 std::to_string(static_cast<unsigned long long>(pawnHashMask)) +
+                                 " entries\n\n";
         EXPECT_EQ(out.substr(0, head.size()), head) << c.seconds;
         EXPECT_EQ(settings.timeBudgetMs, c.budget) << c.seconds;
     }

@@ -303,9 +303,9 @@ TEST_F(UciTest, AnyRunOfBlanksPartsTheTokensOfEveryCommand) {
     runLine("  stop\n");
     EXPECT_TRUE(ss.stop);
     runLine("setoption  name\tHash   value  64 \n");
-    EXPECT_EQ(settings.hashBytes, 64 * 1048576);
+    EXPECT_EQ(hashBytes, 64 * 1048576);
     runLine("setoption   name  PawnHash \t value   32\n");
-    EXPECT_EQ(settings.pawnHashBytes, 32 * 1048576);
+    EXPECT_EQ(pawnHashBytes, 32 * 1048576);
     runLine(" setoption name  Reset   Timer On\tPonderhit   value  true\n");
     EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
     runLine("setoption name Reset Timer On Ponderhit\tvalue\tfalse\n");
@@ -349,8 +349,8 @@ TEST_F(UciTest, HashOptions) {
     };
     for (const OptionCase& c : cases) {
         EXPECT_EQ(runLine(c.line), c.said) << c.line;
-        EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
-        EXPECT_EQ(settings.pawnHashBytes, c.pawnBytes) << c.line;
+        EXPECT_EQ(hashBytes, c.hashBytes) << c.line;
+        EXPECT_EQ(pawnHashBytes, c.pawnBytes) << c.line;
     }
 }
 
@@ -474,7 +474,7 @@ TEST_F(UciTest, OptionNamesInAnyCaseAndSpacing) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runLine(c.line), c.said) << c.line;
-        EXPECT_EQ(settings.hashBytes, c.hashBytes) << c.line;
+        EXPECT_EQ(hashBytes, c.hashBytes) << c.line;
         EXPECT_EQ(settings.multiPv, c.multiPv) << c.line;
         EXPECT_EQ(settings.uciElo, c.elo) << c.line;
         EXPECT_EQ(settings.moveOverheadMs, c.overhead) << c.line;
@@ -540,7 +540,7 @@ TEST_F(UciTest, UnknownOptionsAreNamed) {
     EXPECT_EQ(runLine("setoption name Contempt value 4\n"), "info string unknown option Contempt\n");
     EXPECT_EQ(runLine("setoption name  Skill   Level value 3\n"), "info string unknown option Skill Level\n");
     EXPECT_EQ(runLine("setoption name Hashish value 64\n"), "info string unknown option Hashish\n");
-    EXPECT_EQ(settings.hashBytes, 32 * 1048576);
+    EXPECT_EQ(hashBytes, 32 * 1048576);
     EXPECT_EQ(runLine("setoption value 3\n"), "info string setoption needs a name\n");
     // Known options say nothing.
     for (const char* line : {"setoption name Ponder value true\n", "setoption name clear hash\n",
@@ -551,8 +551,8 @@ TEST_F(UciTest, UnknownOptionsAreNamed) {
 TEST_F(UciTest, ClearHashEmptiesTheTablesAndKillers) {
     ASSERT_TRUE(setPosition(START_FEN));
     runLine("go depth 5\n");
-    const i64 entries = settings.hashEntryMask + 4;
-    const i64 pawnEntries = settings.pawnHashMask + 1;
+    const i64 entries = hashEntryMask + 4;
+    const i64 pawnEntries = pawnHashMask + 1;
     auto used = [&] {
         i64 k = 0;
         for (i64 i = 0; i < entries; ++i) k += ttEntryAt(i).key != 0;

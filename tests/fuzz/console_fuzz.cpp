@@ -66,9 +66,11 @@ struct SettingsView {
 
 SettingsView viewSettings() {
     const EngineSettings& s = settings;
-    return {s.uciMode,          s.engineSide,    s.maxDepth,      s.timeBudgetMs,          s.timeTargetMs,
-            s.aspirationWindow, s.noTimeLimit,   s.fixedTime,     s.resetTimerOnPonderhit, s.bookEnabled,
-            s.hashBytes,        s.hashEntryMask, s.pawnHashBytes, s.pawnHashMask};
+    return {s.uciMode,      s.engineSide,   s.maxDepth,
+            s.timeBudgetMs, s.timeTargetMs, s.aspirationWindow,
+            s.noTimeLimit,  s.fixedTime,    s.resetTimerOnPonderhit,
+            s.bookEnabled,  hashBytes,      hashEntryMask,
+            pawnHashBytes,  pawnHashMask};
 }
 
 bool isPowerOfTwo(i64 v) { return v > 0 && (v & (v - 1)) == 0; }
@@ -76,15 +78,13 @@ bool isPowerOfTwo(i64 v) { return v > 0 && (v & (v - 1)) == 0; }
 void expectSound(const std::string& line) {
     if (const char* fault = positionFault()) fuzzFail(fault, line.c_str());
     fuzzExpect(ttTable != nullptr && pawnTable != nullptr, "a hash table is gone", line.c_str());
-    const i64 tt = settings.hashBytes, pawns = settings.pawnHashBytes;
+    const i64 tt = hashBytes, pawns = pawnHashBytes;
     fuzzExpect(tt >= 8 * MB && tt <= 1024 * MB && isPowerOfTwo(tt), "hashBytes is no table size",
                line.c_str());
-    fuzzExpect(settings.hashEntryMask == (tt / 64 - 1) * 4, "hashEntryMask does not fit hashBytes",
-               line.c_str());
+    fuzzExpect(hashEntryMask == (tt / 64 - 1) * 4, "hashEntryMask does not fit hashBytes", line.c_str());
     fuzzExpect(pawns >= 8 * MB && pawns <= 128 * MB && isPowerOfTwo(pawns), "pawnHashBytes is no table size",
                line.c_str());
-    fuzzExpect(settings.pawnHashMask == pawns / 16 - 1, "pawnHashMask does not fit pawnHashBytes",
-               line.c_str());
+    fuzzExpect(pawnHashMask == pawns / 16 - 1, "pawnHashMask does not fit pawnHashBytes", line.c_str());
 }
 
 // Commands that read the position or set only a setting.

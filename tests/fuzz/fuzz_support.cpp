@@ -28,6 +28,7 @@
 #include "frontend/game_record.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
+#include "frontend/thread_count.h"
 #include "fuzz/fuzz_check.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
@@ -353,16 +354,17 @@ void leaveWorkDir() {
 
 // Back to the start-up state (tables, settings, search, book, position, input).
 void resetEngine() {
-    if (settings.hashBytes != i64{TABLE_MB} * 1048576)
+    if (hashBytes != i64{TABLE_MB} * 1048576)
         ttAllocate(TABLE_MB);
     else
         ttClear();
-    if (settings.pawnHashBytes != i64{TABLE_MB} * 1048576)
+    if (pawnHashBytes != i64{TABLE_MB} * 1048576)
         pawnHashAllocate(TABLE_MB);
     else
         pawnHashClear();
     fuzzExpect(ttTable != nullptr && pawnTable != nullptr, "a hash table is gone");
     settings = startSettings;
+    setThreadCount(THREADS_MIN);
     std::memset(&ss, 0, sizeof ss);
     epdSeconds = 0;
     pawnHits = 0;

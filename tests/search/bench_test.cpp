@@ -40,7 +40,8 @@ TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
     u64 second = 0;
     captureOutput([&] { second = runBench(); });
     EXPECT_EQ(second, first);
-    EXPECT_EQ(settings.hashBytes, 16LL << 20);
+    EXPECT_EQ(hashBytes, 16LL << 20);
+    EXPECT_EQ(hashEntryMask, ((16LL << 20) / 64 - 1) * 4) << "the whole table is addressed again";
     ASSERT_TRUE(ttAllocate(8));
 }
 

@@ -22,7 +22,7 @@ protected:
     }
     // Entry i of the bucket of the keys, as it reads now.
     static TTEntry bucket(int i) {
-        return ttEntryAt(static_cast<i64>(key(0) & static_cast<u64>(settings.hashEntryMask)) + i);
+        return ttEntryAt(static_cast<i64>(key(0) & static_cast<u64>(hashEntryMask)) + i);
     }
 };
 
@@ -39,8 +39,8 @@ TEST_F(Tt, SizesAndMasks) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ttAllocate(c.megabytes)) << c.megabytes;
-        EXPECT_EQ(settings.hashBytes, c.bytes) << c.megabytes;
-        EXPECT_EQ(settings.hashEntryMask, c.mask) << c.megabytes;
+        EXPECT_EQ(hashBytes, c.bytes) << c.megabytes;
+        EXPECT_EQ(hashEntryMask, c.mask) << c.megabytes;
         EXPECT_EQ(ttGeneration, 1);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ttTable) % 64, 0u);
         // The last entry is reachable and usable.
@@ -232,8 +232,8 @@ TEST_F(Tt, FailedAllocationFallsBackToSmallerSizes) {
     // Room for a 128 MB block but not for 1024, 512 or 256 MB.
     const int rc = inLimitedChild(200L << 20, [] {
         if (!ttAllocate(1024)) return false;
-        if (settings.hashBytes != (128LL << 20)) return false;
-        if (settings.hashEntryMask != ((128LL << 20) / 64 - 1) * 4) return false;
+        if (hashBytes != (128LL << 20)) return false;
+        if (hashEntryMask != ((128LL << 20) / 64 - 1) * 4) return false;
         if (ttTable == nullptr) return false;
         pos.hashKey = ~0ULL;
         ttStore(8, 1, BOUND_EXACT, 5);
@@ -260,8 +260,8 @@ TEST_F(Tt, AllocationThatCannotBeHadKeepsTheOldTable) {
         TTSlot* old = ttTable;
         if (ttAllocate(64)) return false;
         if (ttTable != old) return false;
-        if (settings.hashBytes != (8LL << 20)) return false;
-        if (settings.hashEntryMask != 524284) return false;
+        if (hashBytes != (8LL << 20)) return false;
+        if (hashEntryMask != 524284) return false;
         pos.hashKey = 0xabcdef00ULL;
         return ttBestMove() == 0x77u;
     });
@@ -278,8 +278,8 @@ TEST_F(Tt, RefusedSizeNeverLeavesLessThanBefore) {
     int rc = inLimitedChild(24L << 20, [] {
         TTSlot* old = ttTable;
         if (ttAllocate(1024)) return false;
-        if (ttTable != old || settings.hashBytes != (32LL << 20)) return false;
-        if (settings.hashEntryMask != ((32LL << 20) / 64 - 1) * 4) return false;
+        if (ttTable != old || hashBytes != (32LL << 20)) return false;
+        if (hashEntryMask != ((32LL << 20) / 64 - 1) * 4) return false;
         pos.hashKey = 0x1234567ULL;
         return ttBestMove() == 0x55u;
     });
@@ -287,7 +287,7 @@ TEST_F(Tt, RefusedSizeNeverLeavesLessThanBefore) {
     // Room for 40 MB beside it: with its memory, 64 MB.
     rc = inLimitedChild(40L << 20, [] {
         if (!ttAllocate(1024)) return false;
-        if (settings.hashBytes != (64LL << 20) || ttTable == nullptr) return false;
+        if (hashBytes != (64LL << 20) || ttTable == nullptr) return false;
         pos.hashKey = 0x1234567ULL;
         return ttBestMove() == 0u;  // a new table, cleared
     });
@@ -310,7 +310,7 @@ TEST_F(Tt, NoTableMeansNoEntries) {
 // entry of either position.
 TEST_F(Tt, HalfWrittenEntryIsNoEntry) {
     storeAt(0, 12, 50, BOUND_EXACT, 0x1111);
-    TTSlot& slot = ttTable[key(0) & static_cast<u64>(settings.hashEntryMask)];
+    TTSlot& slot = ttTable[key(0) & static_cast<u64>(hashEntryMask)];
     const TTSlot first = slot;
     pos.hashKey = key(0);
     ttStore(16, -80, BOUND_LOWER, 0x2222);
