@@ -8,7 +8,7 @@
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "moves/movegen.h"
 #include "search/bench.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "board/position.h"
-#include "board/settings.h"
+#include "board/memory.h"
 #include "eval/pawns.h"
 #include "eval/table_block.h"
 

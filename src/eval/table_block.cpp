@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/settings.h"
+#include "board/memory.h"
 #include "board/types.h"
 
 // Layout: the block starts at the multiple of 64 at or below raw + 71, and the

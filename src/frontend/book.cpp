@@ -9,7 +9,7 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "frontend/book_keys.h"
 #include "frontend/file_read.h"
 #include "frontend/install_dir.h"

@@ -6,7 +6,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "board/text.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"

@@ -6,7 +6,7 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "search/search_state.h"

@@ -17,7 +17,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/epd_score.h"
 #include "frontend/file_read.h"

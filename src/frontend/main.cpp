@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
 #include "frontend/game_record.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "search/tt.h"
 

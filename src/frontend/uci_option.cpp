@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/number.h"

@@ -16,7 +16,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "board/memory.h"
 #include "board/zobrist.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"

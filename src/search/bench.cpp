@@ -5,7 +5,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "search/clock.h"
 #include "search/root.h"

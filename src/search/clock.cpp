@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "board/text.h"
 #include "search/go_limits.h"
 #include "search/helpers.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "moves/notation.h"
 #include "search/search_state.h"
 

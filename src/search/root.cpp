@@ -5,7 +5,7 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"

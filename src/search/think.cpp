@@ -6,7 +6,7 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "moves/legal_move.h"
 #include "search/clock.h"
 #include "search/closing_line.h"

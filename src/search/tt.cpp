@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/table_block.h"
 #include "search/search_state.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "board/types.h"
 #include "search/search_state.h"
 

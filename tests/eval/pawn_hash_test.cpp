@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/eval_setup.h"
 #include "eval/pawns.h"
 

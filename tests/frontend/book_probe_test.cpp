@@ -15,7 +15,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "frontend/book.h"
 #include "frontend/child_alarm.h"
 #include "frontend/temp_file.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "search/tt.h"
 

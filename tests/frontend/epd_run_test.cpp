@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/fen.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/fen.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "frontend/engine.h"
 
 // Runs the start-up once per test and puts the settings back afterwards, so

@@ -14,7 +14,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "frontend/book.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"

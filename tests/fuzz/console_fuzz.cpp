@@ -19,7 +19,7 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/command_table.h"
 #include "frontend/console.h"

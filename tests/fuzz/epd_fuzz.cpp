@@ -17,7 +17,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
+#include "search/settings.h"
 #include "frontend/epd.h"
 #include "frontend/epd_score.h"
 #include "fuzz/fuzz_check.h"

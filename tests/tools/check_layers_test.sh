@@ -2,6 +2,9 @@
 # The layer check finds what the compiler reads: a copy of the sources passes as
 # it stands, and fails with each kind of upward include put into it (a quoted
 # include, one in angle brackets, one reached only through another header).
+# Given object files, it fails on a symbol that a lower layer needs from a
+# higher one (a record declared low and defined high), and lets the search's two
+# hooks pass.
 #   tests/tools/check_layers_test.sh SOURCE_DIR
 set -u
 src=${1:?usage: check_layers_test.sh SOURCE_DIR}
@@ -46,5 +49,41 @@ fresh
 printf '#pragma once\n#include "frontend/engine.h"\n' >"$work/tree/src/board/relay.h"
 echo '#include "board/relay.h"' >>"$work/tree/src/moves/move.cpp"
 expect FAIL "an upward include reached through a header of a lower layer"
+
+# Symbols: two tiny layered trees of object files.
+objects() {  # objects DIR: compiles every DIR/src/<layer>/*.cpp into DIR/obj/src/<layer>/*.cpp.o
+    for f in "$1"/src/*/*.cpp; do
+        layer=$(basename "$(dirname "$f")")
+        mkdir -p "$1/obj/src/$layer"
+        ${CXX:-c++} -std=c++20 -c "$f" -o "$1/obj/src/$layer/$(basename "$f").o" || return 1
+    done
+}
+symbols() {  # symbols PASS|FAIL WHAT
+    if sh "$check" "$work/sym" "$work/sym/obj" >"$work/out" 2>&1; then got=PASS; else got=FAIL; fi
+    if [ "$got" != "$1" ]; then
+        echo "check_layers_test: $2: expected $1, got $got"
+        cat "$work/out"
+        failures=$((failures + 1))
+    fi
+}
+layers_tree() {
+    rm -rf "$work/sym"
+    for l in board moves eval search frontend; do mkdir -p "$work/sym/src/$l"; done
+}
+
+layers_tree
+printf 'int boardValue = 1;\n' >"$work/sym/src/board/value.cpp"
+printf 'extern int boardValue;\nint twice() { return 2 * boardValue; }\n' >"$work/sym/src/search/use.cpp"
+printf 'bool probeBookMove(unsigned& m) { m = 0; return false; }\n[[noreturn]] void quitFromSearch() { for (;;) {} }\n' \
+    >"$work/sym/src/frontend/hooks.cpp"
+printf 'bool probeBookMove(unsigned& m);\nvoid quitFromSearch();\nbool book() { unsigned m; return probeBookMove(m); }\nvoid leave() { quitFromSearch(); }\n' \
+    >"$work/sym/src/search/asks.cpp"
+objects "$work/sym" && symbols PASS "symbols from below and the two hooks"
+
+printf 'extern int frontValue;\nint fromAbove() { return frontValue; }\n' >"$work/sym/src/eval/above.cpp"
+printf 'int frontValue = 3;\n' >"$work/sym/src/frontend/value.cpp"
+objects "$work/sym" && symbols FAIL "a symbol a lower layer needs from a higher one"
+grep -q 'src/eval/above.cpp.o: needs frontValue from a later layer' "$work/out" || {
+    echo "check_layers_test: the symbol from above is not named"; cat "$work/out"; failures=$((failures + 1)); }
 
 exit $failures

@@ -1,16 +1,11 @@
-// EngineSettings: what the front end tells the search, how large the hash tables
-// are and whether the book is used. One record for the process; its start values
-// live with the front end (frontend/settings.cpp), and so do the commands that
-// change them. It sits in the lowest layer so that every layer can read it.
+// EngineSettings: what the front end tells the search (the protocol, the time
+// and depth limits, the lines to report, the strength limit) and whether the
+// book is used. One record for the process, owned by the search, with its start
+// values (search/settings.cpp); the front end's commands and options change it.
+// The tables keep their own sizes (search/tt.h, eval/pawn_hash.h).
 #pragma once
+#include "board/memory.h"
 #include "board/types.h"
-
-// The hash tables are sized in MB of 1048576 bytes.
-inline constexpr i64 MB = 1048576;
-// The large page of the system's memory (x86): the hash tables and the perft
-// table are probed at random, and in large pages a probe seldom misses the
-// address translation cache as well.
-inline constexpr u64 LARGE_PAGE = 2 * MB;
 
 struct EngineSettings {
     i32 uciMode;

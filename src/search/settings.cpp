@@ -1,7 +1,6 @@
-#include "board/settings.h"
+#include "search/settings.h"
 
-// Start values; the table sizes are those engineInit allocates, and the
-// allocators keep them up to date.
+// Start values.
 EngineSettings settings = {
     .uciMode = 0,
     .noTimeLimit = 0,
