@@ -8,7 +8,6 @@
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "moves/movegen.h"
 #include "search/bench.h"
@@ -16,6 +15,7 @@
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "board/position.h"
 #include "board/memory.h"
+#include "board/position.h"
 #include "eval/pawns.h"
 #include "eval/table_block.h"
 

@@ -1,7 +1,7 @@
 // The pawn-structure hash table.
 #pragma once
-#include "board/position.h"
 #include "board/memory.h"
+#include "board/position.h"
 #include "board/types.h"
 #include "eval/pawns.h"
 

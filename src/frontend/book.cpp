@@ -9,12 +9,12 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "frontend/book_keys.h"
 #include "frontend/file_read.h"
 #include "frontend/install_dir.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "search/settings.h"
 
 static_assert(sizeof(off_t) == 8, "book offsets need 64 bits on every build (_FILE_OFFSET_BITS=64)");
 

@@ -6,7 +6,6 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "board/text.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
@@ -31,6 +30,7 @@
 #include "search/bench.h"
 #include "search/go_limits.h"
 #include "search/report_format.h"
+#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 

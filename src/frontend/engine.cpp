@@ -6,10 +6,10 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {

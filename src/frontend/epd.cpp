@@ -17,12 +17,12 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/epd_score.h"
 #include "frontend/file_read.h"
 #include "frontend/thread_count.h"
 #include "search/go_limits.h"
+#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "search/settings.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
 #include "frontend/game_record.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
 #include "search/bench.h"
+#include "search/settings.h"
 #include "search/think.h"
 
 namespace {

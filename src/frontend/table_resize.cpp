@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {

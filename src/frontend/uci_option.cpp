@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/number.h"
@@ -13,6 +12,7 @@
 #include "frontend/thread_count.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/strength.h"
 #include "search/tt.h"
 

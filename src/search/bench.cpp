@@ -5,11 +5,11 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "search/clock.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 

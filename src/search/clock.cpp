@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "search/settings.h"
 #include "board/text.h"
 #include "search/go_limits.h"
 #include "search/helpers.h"
 #include "search/search_hooks.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/uci_input.h"
 
 bool inputPollOff = false;
@@ -89,6 +89,7 @@ PollLine obeyUciSearchLine(const std::string& text) {
         if (settings.resetTimerOnPonderhit) {
             settings.searchStartMs = nowMs();
             ss.nodes = 0;
+            helperNodesRestart();
         }
         return PollLine::Ponderhit;
     }

@@ -4,13 +4,14 @@
 
 #include "board/attack.h"
 #include "board/makemove.h"
-#include "board/settings.h"
 #include "eval/evaluate.h"
+#include "search/helpers.h"
 #include "search/pv_text.h"
 #include "search/report_format.h"
 #include "search/root.h"
 #include "search/root_report.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {
@@ -55,7 +56,7 @@ void printClosingLine(Move best) {
         const SearchSpeed sp = searchSpeed();
         std::printf("info depth 0 seldepth 0 score %s time %d nodes %llu nps %llu hashfull %d\n",
                     sideToMoveInCheck() ? "mate 0" : "cp 0", sp.elapsed,
-                    static_cast<unsigned long long>(ss.nodes), sp.nps, ttHashfullPermill());
+                    static_cast<unsigned long long>(searchNodes()), sp.nps, ttHashfullPermill());
         return;
     }
     const RootReport* r = reportOf(best);

@@ -24,6 +24,8 @@ std::vector<std::thread> helpers;
 std::unique_ptr<HelperReport[]> reports;
 int reportCount = 0;
 std::atomic<bool> helpersToStop{false};
+// The helpers' nodes that searchNodes leaves out (main thread only).
+u64 helperNodesBase = 0;
 // The root every helper copies; nobody writes it while the helpers run.
 Position helpersRoot;
 constinit thread_local HelperReport* ownReport = nullptr;
@@ -55,6 +57,7 @@ void helperSearch(int id, int depthLimit, int window) {
 
 void helpersStart(int count, int depthLimit, int window) {
     helpersToStop.store(false, std::memory_order_relaxed);
+    helperNodesBase = 0;
     if (count <= 0) return;
     if (count > reportCount) {
         reports = std::make_unique<HelperReport[]>(static_cast<std::size_t>(count));
@@ -78,7 +81,9 @@ u64 helperNodes() {
     return sum;
 }
 
-u64 searchNodes() { return ss.nodes + helperNodes(); }
+u64 searchNodes() { return ss.nodes + helperNodes() - helperNodesBase; }
+
+void helperNodesRestart() { helperNodesBase = helperNodes(); }
 
 void helperPoll() {
     ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);

@@ -18,8 +18,12 @@ void helpersStart(int count, int depthLimit, int window);
 void helpersStop();
 // The nodes the helpers have searched in this search, as they last told.
 u64 helperNodes();
-// The nodes of the search on all its threads: the main thread's and the helpers'.
+// The nodes of the search on all its threads: the main thread's and the helpers'
+// (since the last helperNodesRestart).
 u64 searchNodes();
+// Counts the helpers' nodes from now on, as the main thread's count starts again
+// (at a "ponderhit" that resets the timer).
+void helperNodesRestart();
 // A helper's poll (in place of reading input): tells its node count, and stops
 // its search once the main thread has asked.
 void helperPoll();

@@ -3,11 +3,11 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/settings.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/ordering.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "search/settings.h"
 #include "moves/notation.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 
 int reportMoveText(Move move, char* buffer) {
     const int n = moveText(move, buffer);

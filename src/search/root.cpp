@@ -5,7 +5,6 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/extension.h"
@@ -18,6 +17,7 @@
 #include "search/root_report.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/strength.h"
 #include "search/tt.h"
 

@@ -6,7 +6,6 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "moves/legal_move.h"
 #include "search/clock.h"
 #include "search/closing_line.h"
@@ -18,6 +17,7 @@
 #include "search/root_report.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/strength.h"
 #include "search/tt.h"
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "search/settings.h"
 #include "eval/eval_setup.h"
 #include "eval/pawns.h"
+#include "search/settings.h"
 
 namespace {
 

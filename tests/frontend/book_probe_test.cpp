@@ -15,7 +15,6 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "frontend/book.h"
 #include "frontend/child_alarm.h"
 #include "frontend/temp_file.h"
@@ -23,6 +22,7 @@
 #include "moves/move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "search/settings.h"
 
 namespace {
 

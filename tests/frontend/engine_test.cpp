@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {

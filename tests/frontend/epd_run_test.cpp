@@ -4,13 +4,13 @@
 #include <string>
 
 #include "board/fen.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/file_read.h"
 #include "frontend/temp_file.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/fen.h"
-#include "search/settings.h"
 #include "frontend/engine.h"
+#include "search/settings.h"
 
 // Runs the start-up once per test and puts the settings back afterwards, so
 // that tests run in one process do not see each other's settings.

@@ -14,7 +14,6 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "frontend/book.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
@@ -22,6 +21,7 @@
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "search/settings.h"
 #include "search/think.h"
 
 namespace {

@@ -19,7 +19,6 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "frontend/command_table.h"
 #include "frontend/console.h"
@@ -28,6 +27,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/legal_move.h"
+#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 

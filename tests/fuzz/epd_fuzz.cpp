@@ -17,13 +17,13 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "frontend/epd.h"
 #include "frontend/epd_score.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/movegen.h"
+#include "search/settings.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "board/text.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
@@ -34,6 +33,7 @@
 #include "moves/notation.h"
 #include "moves/perft.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 u64 fuzzNodeBudget = 16384;

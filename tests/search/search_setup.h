@@ -13,7 +13,6 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "search/settings.h"
 #include "eval/pawn_hash.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
@@ -22,6 +21,7 @@
 #include "search/go_limits.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 #include "search/tt.h"
 #include "search/uci_input.h"
 
