@@ -17,7 +17,7 @@
 #include "search/uci_input.h"
 
 bool inputPollOff = false;
-u64 pollNodeMask = NODES_PER_POLL - 1;
+constinit thread_local u64 pollNodeMask = NODES_PER_POLL - 1;
 
 namespace {
 

@@ -7,8 +7,9 @@ extern bool inputPollOff;
 
 // The running search polls when it enters a node whose node counter has none of
 // these bits set: every NODES_PER_POLL nodes, unless the front end chose a
-// shorter interval (a power of two) for a search on the clock.
-extern u64 pollNodeMask;
+// shorter interval (a power of two) for a search on the clock. Each thread has
+// its own: a helper of a parallel search polls every NODES_PER_POLL nodes.
+extern constinit thread_local u64 pollNodeMask;
 // The next search polls every `nodes` nodes (a power of two) while it is on the
 // clock; a pondering search polls every NODES_PER_POLL nodes until "ponderhit".
 void setPollInterval(u64 nodes);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "board/settings.h"
 #include "search/clock.h"
 #include "search/search_state.h"
+#include "search/settings.h"
 
 i32 rootNoiseCp = 0;
 u64 rootNoiseSeed = 0;
