@@ -23,6 +23,9 @@ struct alignas(64) HelperReport {
 std::vector<std::thread> helpers;
 std::unique_ptr<HelperReport[]> reports;
 int reportCount = 0;
+// The helpers of the current search, counted until the next search starts (their
+// nodes still count for the lines printed after they have stopped).
+int reportsInUse = 0;
 std::atomic<bool> helpersToStop{false};
 // The helpers' nodes that searchNodes leaves out (main thread only).
 u64 helperNodesBase = 0;
@@ -57,13 +60,14 @@ void helperSearch(int id, int depthLimit, int window) {
 
 void helpersStart(int count, int depthLimit, int window) {
     helpersToStop.store(false, std::memory_order_relaxed);
-    helperNodesBase = 0;
+    helperNodesForget();
     if (count <= 0) return;
     if (count > reportCount) {
         reports = std::make_unique<HelperReport[]>(static_cast<std::size_t>(count));
         reportCount = count;
     }
     for (int i = 0; i < count; ++i) reports[i].nodes.store(0, std::memory_order_relaxed);
+    reportsInUse = count;
     helpersRoot = pos;
     helpers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) helpers.emplace_back(helperSearch, i, depthLimit, window);
@@ -77,13 +81,18 @@ void helpersStop() {
 
 u64 helperNodes() {
     u64 sum = 0;
-    for (std::size_t i = 0; i < helpers.size(); ++i) sum += reports[i].nodes.load(std::memory_order_relaxed);
+    for (int i = 0; i < reportsInUse; ++i) sum += reports[i].nodes.load(std::memory_order_relaxed);
     return sum;
 }
 
 u64 searchNodes() { return ss.nodes + helperNodes() - helperNodesBase; }
 
 void helperNodesRestart() { helperNodesBase = helperNodes(); }
+
+void helperNodesForget() {
+    reportsInUse = 0;
+    helperNodesBase = 0;
+}
 
 void helperPoll() {
     ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);

@@ -16,7 +16,8 @@ extern constinit thread_local bool searchHelper;
 void helpersStart(int count, int depthLimit, int window);
 // Tells the helpers to stop and waits until they have.
 void helpersStop();
-// The nodes the helpers have searched in this search, as they last told.
+// The nodes the helpers have searched in this search, as they last told (after
+// helpersStop, all they searched), until the next search starts.
 u64 helperNodes();
 // The nodes of the search on all its threads: the main thread's and the helpers'
 // (since the last helperNodesRestart).
@@ -24,6 +25,8 @@ u64 searchNodes();
 // Counts the helpers' nodes from now on, as the main thread's count starts again
 // (at a "ponderhit" that resets the timer).
 void helperNodesRestart();
+// A search without helpers starts: no helper's nodes count any more.
+void helperNodesForget();
 // A helper's poll (in place of reading input): tells its node count, and stops
 // its search once the main thread has asked.
 void helperPoll();

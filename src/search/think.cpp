@@ -113,6 +113,7 @@ int iterationLimit(int maxDepth) {
 
 void prepareSearch() {
     ss.nodes = 0;
+    helperNodesForget();
     ss.stop = false;
     ss.selDepth = 0;
     std::memset(ss.pv, 0, sizeof ss.pv);

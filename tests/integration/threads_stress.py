@@ -101,6 +101,9 @@ def main():
         lines = e.until("bestmove")
         check(sum(l == "readyok" for l in lines) == 1, f"round {r}: readyok during the search")
         check(bestmove(lines) in legal[fen], f"round {r}: movetime search gave {bestmove(lines)}")
+        # Every line counts the nodes of all threads, the closing line too.
+        seen = [int(l.split()[l.split().index("nodes") + 1]) for l in lines if l.startswith("info") and " nodes " in l]
+        check(seen == sorted(seen), f"round {r}: the node counts of the info lines never go down: {seen[-3:]}")
         e.ready()
 
     # go nodes counts the nodes of every thread.
