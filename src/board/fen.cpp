@@ -6,6 +6,7 @@
 
 #include "board/attack.h"
 #include "board/position.h"
+#include "board/variant.h"
 
 namespace {
 
@@ -45,21 +46,65 @@ bool materialFits() {
     return true;
 }
 
-// Drops castling rights whose king or rook is not at home, and an en-passant
-// square that no enemy pawn can just have passed over.
-void dropUnfitRights() {
-    struct Right {
-        u8 bit, king, rook;
-        int kingSq, rookSq;
-    };
-    static constexpr Right RIGHTS[4] = {{CASTLE_WK, 6, 4, 4, 7},
-                                        {CASTLE_WQ, 6, 4, 4, 0},
-                                        {CASTLE_BK, 14, 12, 116, 119},
-                                        {CASTLE_BQ, 14, 12, 116, 112}};
-    for (const Right& r : RIGHTS)
-        if ((pos.castle & r.bit) && (cell(r.kingSq) != r.king || cell(r.rookSq) != r.rook))
-            pos.castle &= static_cast<u8>(~r.bit);
+// The square of the king of colour on its back rank, or -1.
+int backRankKing(int colour) {
+    const int back = colour == WHITE ? 0 : 112;
+    for (int file = 0; file < 8; ++file)
+        if (cell(back + file) == colour * 8 + KING) return back + file;
+    return -1;
+}
 
+// The outermost rook of colour on its back rank beyond the king towards the
+// h-file (kingSide) or the a-file, or -1.
+int outermostRook(int colour, int king, bool kingSide) {
+    const int back = colour == WHITE ? 0 : 112;
+    const int rook = colour * 8 + ROOK;
+    if (kingSide) {
+        for (int file = 7; file > fileOf(king); --file)
+            if (cell(back + file) == rook) return back + file;
+    } else {
+        for (int file = 0; file < fileOf(king); ++file)
+            if (cell(back + file) == rook) return back + file;
+    }
+    return -1;
+}
+
+// Reads the castling field: K, Q, k and q for the outermost rook on that side
+// of the king, a file letter (A-H white, a-h black) for the rook on that file.
+// A right whose rook is named by its file needs king and rook on the back rank,
+// else the position is impossible (false); KQkq without them are dropped, as
+// in any standard FEN, except in Chess960 where they are impossible too.
+bool readCastling(const char* field) {
+    for (const char* c = field; *c != '\0'; ++c) {
+        const char ch = *c;
+        if (ch == '-') continue;
+        const int colour = (ch >= 'a' && ch <= 'z') ? BLACK : WHITE;
+        const char upper = colour == BLACK ? static_cast<char>(ch - 'a' + 'A') : ch;
+        const int king = backRankKing(colour);
+        int rook = -1;
+        bool named = false;
+        if (upper == 'K' || upper == 'Q') {
+            if (king >= 0) rook = outermostRook(colour, king, upper == 'K');
+        } else {
+            named = true;
+            const int sq = (colour == WHITE ? 0 : 112) + (upper - 'A');
+            if (king >= 0 && sq != king && cell(sq) == colour * 8 + ROOK) rook = sq;
+        }
+        if (rook < 0) {
+            if (named || chess960Mode) return false;
+            continue;
+        }
+        const int right = rook > king ? (colour == WHITE ? CASTLE_WK : CASTLE_BK) : (colour == WHITE ? CASTLE_WQ : CASTLE_BQ);
+        const int index = castleIndex(right);
+        if ((pos.castle & right) && pos.castleRook[index] != rook) return false;
+        pos.castle |= static_cast<u8>(right);
+        pos.castleRook[index] = static_cast<u8>(rook);
+    }
+    return true;
+}
+
+// Drops an en-passant square that no enemy pawn can just have passed over.
+void dropUnfitEpSquare() {
     if (pos.epSquare != 0) {
         const int ep = pos.epSquare;
         const bool fits = pos.side == WHITE
@@ -110,21 +155,22 @@ bool readFen(const char* c) {
     // The remaining fields are optional; an unexpected character ends the reading,
     // and the counters not read keep the values of a fresh game.
     pos.moveNumber = 1;
+    constexpr int CASTLING_FIELD_SIZE = 8;
+    char castling[CASTLING_FIELD_SIZE + 1] = {};
     [&] {
         while (*c == ' ') ++c;
+        int letters = 0;
         for (;; ++c) {
-            if (*c == 'K')
-                pos.castle |= CASTLE_WK;
-            else if (*c == 'Q')
-                pos.castle |= CASTLE_WQ;
-            else if (*c == 'k')
-                pos.castle |= CASTLE_BK;
-            else if (*c == 'q')
-                pos.castle |= CASTLE_BQ;
-            else if (*c == ' ')
+            const char ch = *c;
+            const bool letter = ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q' || (ch >= 'A' && ch <= 'H') ||
+                                (ch >= 'a' && ch <= 'h');
+            if (letter) {
+                if (letters < CASTLING_FIELD_SIZE) castling[letters++] = ch;
+            } else if (ch == ' ') {
                 break;
-            else if (*c != '-')
+            } else if (ch != '-') {
                 return;
+            }
         }
 
         while (*c == ' ') ++c;
@@ -168,8 +214,8 @@ bool readFen(const char* c) {
         if (sign > 0 && value > 0) pos.moveNumber = static_cast<i32>(value);
     }();
 
-    if (!materialFits() || pawnOnEndRank()) return false;
-    dropUnfitRights();
+    if (!materialFits() || pawnOnEndRank() || !readCastling(castling)) return false;
+    dropUnfitEpSquare();
     indexBoard();
     ensureAttackTables();
     return !isInCheck(pos.xside);
@@ -210,10 +256,16 @@ void writeFen(char* buffer) {
     *out++ = pos.side == BLACK ? 'b' : 'w';
     *out++ = ' ';
     if (pos.castle == 0) *out++ = '-';
-    if (pos.castle & CASTLE_WK) *out++ = 'K';
-    if (pos.castle & CASTLE_WQ) *out++ = 'Q';
-    if (pos.castle & CASTLE_BK) *out++ = 'k';
-    if (pos.castle & CASTLE_BQ) *out++ = 'q';
+    constexpr u8 RIGHTS[4] = {CASTLE_WK, CASTLE_WQ, CASTLE_BK, CASTLE_BQ};
+    constexpr char LETTERS[4] = {'K', 'Q', 'k', 'q'};
+    for (int i = 0; i < 4; ++i) {
+        if (!(pos.castle & RIGHTS[i])) continue;
+        // X-FEN: the side's letter for the outermost rook, its file otherwise.
+        const int colour = i / 2;
+        const int rook = pos.castleRook[i];
+        const bool outermost = outermostRook(colour, kingSquare(colour), kingSideRight(RIGHTS[i])) == rook;
+        *out++ = outermost ? LETTERS[i] : static_cast<char>((colour == WHITE ? 'A' : 'a') + fileOf(rook));
+    }
     *out++ = ' ';
     if (pos.epSquare == 0) {
         *out++ = '-';

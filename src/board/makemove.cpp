@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attack.h"
+#include "board/castle_general.h"
 #include "board/castle_moves.h"
 #include "board/move_word.h"
 #include "board/position.h"
@@ -17,27 +18,6 @@ constexpr int MF_SPECIAL = MF_CASTLE | MF_PROMOTION | MF_EN_PASSANT;
 
 // Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
 constexpr int PAWN_STEP[2] = {16, -16};
-
-// Castling rights kept by a move from or to each square: the king's square
-// holds both rights of its side, a corner the right of its rook. A rook
-// taken on its corner takes the right with it, and only the corner rook
-// stands for it (0xFF: the square touches no right).
-struct CastleKeep {
-    u8 v[128];
-};
-constexpr CastleKeep makeCastleKeep() {
-    CastleKeep t{};
-    for (int sq = 0; sq < 128; ++sq) t.v[sq] = 0xFF;
-    t.v[4] = static_cast<u8>(~(CASTLE_WK | CASTLE_WQ));
-    t.v[0] = static_cast<u8>(~CASTLE_WQ);
-    t.v[7] = static_cast<u8>(~CASTLE_WK);
-    t.v[116] = static_cast<u8>(~(CASTLE_BK | CASTLE_BQ));
-    t.v[112] = static_cast<u8>(~CASTLE_BQ);
-    t.v[119] = static_cast<u8>(~CASTLE_BK);
-    return t;
-}
-constexpr CastleKeep CASTLE_KEEP_TABLE = makeCastleKeep();
-constexpr const u8 (&CASTLE_KEEP)[128] = CASTLE_KEEP_TABLE.v;
 
 // A capture or a pawn move: no position before it can come back.
 inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
@@ -64,6 +44,109 @@ inline bool leavesKingSafe(int s, int p, int from, bool fullTest) {
     return (SLIDER_KIND[c] & LINE_KIND[d + 17]) == 0;
 }
 
+// A list node no square uses: the castling rook waits there while the king moves,
+// since either may land where the other stood.
+constexpr int PARKED_NODE = 8;
+
+// Moves king and rook of a castling, both ways: the rook is parked while the king moves.
+inline void placeCastlers(int kingFrom, int kingTo, int rookFrom, int rookTo, int s) {
+    const u8 king = cell(kingFrom);
+    const u8 rook = cell(rookFrom);
+    listMove(rookFrom, PARKED_NODE);
+    cell(rookFrom) = EMPTY;
+    listMove(kingFrom, kingTo);
+    cell(kingFrom) = EMPTY;
+    cell(kingTo) = king;
+    listMove(PARKED_NODE, rookTo);
+    cell(rookTo) = rook;
+    pos.occupied[s] = (pos.occupied[s] & ~(bit(kingFrom) | bit(rookFrom))) | bit(kingTo) | bit(rookTo);
+}
+
+// Whether an enemy of side s attacks any square from a to b on the back rank,
+// with the castling king and rook lifted off the board (a rook behind the
+// castling rook would attack through its square once it has left).
+bool castlingPathAttacked(const GeneralCastle& c, int s) {
+    const u8 king = cell(c.kingFrom);
+    const u8 rook = cell(c.rookFrom);
+    cell(c.kingFrom) = EMPTY;
+    cell(c.rookFrom) = EMPTY;
+    const int step = c.kingTo >= c.kingFrom ? 1 : -1;
+    bool attacked = false;
+    for (int sq = c.kingFrom;; sq += step) {
+        attacked = attacked || isAttacked(sq, s ^ 1);
+        if (sq == c.kingTo) break;
+    }
+    cell(c.rookFrom) = rook;
+    cell(c.kingFrom) = king;
+    return attacked;
+}
+
+// Castling by the general rule: make refuses it when the king stands on, crosses
+// or lands on an attacked square.
+[[gnu::noinline]] bool makeGeneralCastle(Move m) {
+    if (pos.histCount >= HISTORY_SIZE) return false;
+    const int s = pos.side;
+    const int right = moveFlags(m) & 15;
+    const GeneralCastle c = generalCastle(right, s);
+    const int inCheck = sideToMoveInCheck();
+    if (inCheck || castlingPathAttacked(c, s)) return false;
+
+    UndoRecord& r = pos.history[pos.histCount];
+    r.move = m;
+    r.epSquare = pos.epSquare;
+    r.castle = pos.castle;
+    r.moved = cell(c.kingFrom);
+    r.captured = 0;
+    r.fifty = pos.fifty;
+    r.checkState = static_cast<i8>(inCheck);
+    r.hashKey = pos.hashKey;
+    r.pawnKey = pos.pawnKey;
+
+    const int king = s * 8 + KING;
+    const int rook = s * 8 + ROOK;
+    placeCastlers(c.kingFrom, c.kingTo, c.rookFrom, c.rookTo, s);
+    const int old = pos.castle;
+    pos.castle = static_cast<u8>(old & pos.castleKeep[c.kingFrom]);
+    pos.hashKey ^= zobristPiece(king, c.kingFrom) ^ zobristPiece(king, c.kingTo) ^ zobristPiece(rook, c.rookFrom) ^
+                   zobristPiece(rook, c.rookTo) ^ zobristEp(pos.epSquare) ^ zobristCastle(old) ^
+                   zobristCastle(pos.castle) ^ zobristSide(BLACK);
+    pos.epSquare = 0;
+    pos.fifty = static_cast<i16>(pos.fifty + (pos.fifty < FIFTY_LIMIT));
+    pos.moveNumber += s;
+    pos.side = static_cast<i8>(s ^ 1);
+    pos.xside = static_cast<i8>(s);
+    ++pos.ply;
+    ++pos.histCount;
+    pos.checkState = -1;
+    if (kingAttacked(s)) {
+        unmakeMove();
+        return false;
+    }
+    return true;
+}
+
+[[gnu::noinline]] void unmakeGeneralCastle() {
+    --pos.ply;
+    --pos.histCount;
+    pos.xside ^= 1;
+    pos.side ^= 1;
+    const UndoRecord& r = pos.history[pos.histCount];
+    const int s = pos.side;
+    const int right = moveFlags(r.move) & 15;
+    const int back = s == WHITE ? 0 : 112;
+    const bool kingSide = kingSideRight(right);
+    const int kingTo = back + (kingSide ? 6 : 2);
+    const int rookTo = back + (kingSide ? 5 : 3);
+    placeCastlers(kingTo, moveFrom(r.move), rookTo, pos.castleRook[castleIndex(right)], s);
+    pos.epSquare = r.epSquare;
+    pos.fifty = r.fifty;
+    pos.checkState = r.checkState;
+    pos.castle = r.castle;
+    pos.moveNumber -= s;
+    pos.hashKey = r.hashKey;
+    pos.pawnKey = r.pawnKey;
+}
+
 // Every kind of move; makeMove sends castling, en passant and promotions here.
 [[gnu::noinline]] bool makeAnyMove(Move m) {
     if (pos.histCount >= HISTORY_SIZE) return false;
@@ -77,6 +160,7 @@ inline bool leavesKingSafe(int s, int p, int from, bool fullTest) {
 
     u64 key = pos.hashKey;
     if (flags & MF_CASTLE) {
+        if (pos.castleGeneral & flags & 15) return makeGeneralCastle(m);
         const CastleMove& c = CASTLE_MOVES[flags & 15];
         if (inCheck || isAttacked(c.cross1, k) || isAttacked(c.cross2, k)) return false;
         cell(c.rookTo) = cell(c.rookFrom);
@@ -163,7 +247,7 @@ inline bool leavesKingSafe(int s, int p, int from, bool fullTest) {
     const int old = pos.castle;
     r.castle = static_cast<u8>(old);
     if (old != 0) {
-        const int keep = CASTLE_KEEP[from] & CASTLE_KEEP[to];
+        const int keep = pos.castleKeep[from] & pos.castleKeep[to];
         if (keep != 0xFF) {
             pos.castle = static_cast<u8>(old & keep);
             key ^= zobristCastle(old) ^ zobristCastle(pos.castle);
@@ -297,7 +381,7 @@ bool makeMove(Move m) {
     key ^= zobristEp(ep);
     const int old = pos.castle;
     if (old != 0) {
-        const int keep = CASTLE_KEEP[from] & CASTLE_KEEP[to];
+        const int keep = pos.castleKeep[from] & pos.castleKeep[to];
         if (keep != 0xFF) {
             pos.castle = static_cast<u8>(old & keep);
             key ^= zobristCastle(old) ^ zobristCastle(old & keep);
@@ -351,7 +435,10 @@ bool unmakeMove() {
     const Move m = r.move;
     const int flags = moveFlags(m);
     if (flags & MF_SPECIAL) {
-        unmakeAnyMove();
+        if ((flags & MF_CASTLE) && (pos.castleGeneral & flags & 15))
+            unmakeGeneralCastle();
+        else
+            unmakeAnyMove();
         return true;
     }
     pos.histCount = n;

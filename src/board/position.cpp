@@ -15,7 +15,31 @@ void clearPosition() {
     pos.side = -1;
     pos.xside = -1;
     pos.checkState = -1;
+    for (int i = 0; i < 4; ++i) pos.castleRook[i] = STANDARD_CASTLE_ROOK[i];
 }
+
+namespace {
+
+// The rights kept by a move from or to each square, and the rights that do not
+// stand on their standard squares, from the rights and their rook squares.
+void indexCastling() {
+    constexpr u8 RIGHTS[4] = {CASTLE_WK, CASTLE_WQ, CASTLE_BK, CASTLE_BQ};
+    constexpr int STANDARD_KING[2] = {4, 116};
+    std::memset(pos.castleKeep, 0xFF, sizeof pos.castleKeep);
+    pos.castleGeneral = 0;
+    for (int i = 0; i < 4; ++i) {
+        const u8 right = RIGHTS[i];
+        if (!(pos.castle & right)) continue;
+        const int colour = i / 2;
+        const int king = kingSquare(colour);
+        const int rook = pos.castleRook[i];
+        if (king < 120) pos.castleKeep[king] &= static_cast<u8>(~right);
+        pos.castleKeep[rook] &= static_cast<u8>(~right);
+        if (king != STANDARD_KING[colour] || rook != STANDARD_CASTLE_ROOK[i]) pos.castleGeneral |= right;
+    }
+}
+
+}  // namespace
 
 void indexBoard() {
     std::memset(pos.links, 0, sizeof pos.links);
@@ -57,6 +81,7 @@ void indexBoard() {
                 break;
         }
     }
+    indexCastling();
     pos.hashKey = computeHashKey();
     pos.pawnKey = computePawnKey();
     pos.checkState = -1;

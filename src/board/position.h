@@ -20,6 +20,12 @@ constexpr u8 CASTLE_WK = 1;
 constexpr u8 CASTLE_WQ = 2;
 constexpr u8 CASTLE_BK = 4;
 constexpr u8 CASTLE_BQ = 8;
+// Index 0..3 of a single castling right.
+constexpr int castleIndex(int right) { return right == CASTLE_WK ? 0 : right == CASTLE_WQ ? 1 : right == CASTLE_BK ? 2 : 3; }
+// Whether a single right castles towards the h-file.
+constexpr bool kingSideRight(int right) { return (right & (CASTLE_WK | CASTLE_BK)) != 0; }
+// The standard rook square of each right, by castleIndex.
+constexpr u8 STANDARD_CASTLE_ROOK[4] = {7, 0, 119, 112};
 
 constexpr int PIECE_VALUE[16] = {0, 100, 321, 325, 500, 950, 0, 0, 0, 100, 321, 325, 500, 950, 0, 0};
 
@@ -101,6 +107,15 @@ struct Position {
     // Apart from ply and histCount, which make and unmake change at the same
     // time: the compiler would otherwise pack the three updates into one vector.
     i32 moveNumber;
+    // The square of the rook of each castling right (by castleIndex), set when the
+    // position is read: the corners in standard chess, anywhere on the back rank
+    // in Chess960. It stays after the right is gone.
+    u8 castleRook[4];
+    // The rights whose king or rook does not stand on its standard square: these
+    // castle by the general rule, written as the king taking its own rook.
+    u8 castleGeneral;
+    // The rights a move from or to each square keeps (0xFF: it touches none).
+    u8 castleKeep[128];
 };
 
 // The Position a thread works on: each thread has its own.
@@ -144,8 +159,8 @@ inline void listMove(Square from, Square to) {
 
 // Reset to an empty board (all squares EMPTY, side and xside -1).
 void clearPosition();
-// Derive piece lists, counters, pawn bitboards and both keys from board,
-// side, castle and epSquare.
+// Derive piece lists, counters, pawn bitboards, both keys and the castling
+// tables from board, side, castle, castleRook and epSquare.
 void indexBoard();
 // Keys computed from scratch, for checks and tests.
 u64 computeHashKey();

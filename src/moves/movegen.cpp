@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "board/attack.h"
+#include "board/castle_general.h"
 #include "board/position.h"
 #include "moves/line_masks.h"
 
@@ -183,6 +184,10 @@ int generate(ScoredMove* const list) {
     // Castling on rights, empty squares and a rook in the corner.
     if (!CAPTURES_ONLY && pos.castle != 0) {
         for (const CastleRule& rule : CASTLE_RULES[SIDE]) {
+            if (pos.castleGeneral & pos.castle & rule.right) {
+                if (generalCastleOpen(rule.right, SIDE)) out = put(out, kingSquare(SIDE), pos.castleRook[castleIndex(rule.right)], MF_CASTLE | rule.right);
+                continue;
+            }
             if (!(pos.castle & rule.right) || board[rule.rookSq] != rule.rook) continue;
             bool clear = true;
             for (int i = 0; i < rule.emptyCount; ++i) clear &= board[rule.empty[i]] == EMPTY;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "board/variant.h"
 #include "moves/move.h"
 
 namespace {
@@ -26,7 +27,9 @@ bool readSquare(const char* text, int& square) {
 
 int moveText(Move move, char* buffer) {
     const int from = moveFrom(move);
-    const int to = moveTo(move);
+    const int flags = moveFlags(move);
+    // Chess960 writes every castling as the king taking its own rook.
+    const int to = (flags & MF_CASTLE) && chess960Mode ? pos.castleRook[castleIndex(flags & 15)] : moveTo(move);
     int n = 0;
     buffer[n++] = static_cast<char>('a' + (from & 7));
     buffer[n++] = static_cast<char>('1' + ((from >> 4) & 7));
@@ -50,6 +53,15 @@ bool textToMove(const char* text, Move& out) {
     if (!readSquare(text, from)) return false;
     out = static_cast<u32>(from);
     if (!readSquare(text + 2, to)) return false;
+    // In Chess960 the king taking its own rook castles; a right whose king and
+    // rook stand on their standard squares is played as e1g1 by the generator.
+    if (chess960Mode && cell(from) == pos.side * 8 + KING && cell(to) == pos.side * 8 + ROOK) {
+        for (int i = 0; i < 4; ++i) {
+            const int right = 1 << i;
+            if (i / 2 == pos.side && (pos.castle & right) && pos.castleRook[i] == to && !(pos.castleGeneral & right))
+                to = from + (kingSideRight(right) ? 2 : -2);
+        }
+    }
     out |= static_cast<u32>(to) << 8;
     const char c = lower(text[4]);
     if (c == '\0' || c == '\n' || c == ' ') return true;

@@ -2,6 +2,7 @@
 #include "moves/perft_leaf.h"
 
 #include "board/attack.h"
+#include "board/castle_general.h"
 #include "board/makemove.h"
 #include "board/position.h"
 
@@ -168,6 +169,11 @@ u64 countWithoutList(int ks, u64 pinned) {
     // Castling changes no list order; it and en passant (generated last) are made.
     if (pos.castle != 0) {
         for (const CastleSide& c : CASTLE_SIDES[SIDE]) {
+            if (pos.castleGeneral & pos.castle & c.right) {
+                if (generalCastleOpen(c.right, SIDE))
+                    n += countIfMade(makeMoveWord(ks, pos.castleRook[castleIndex(c.right)], MF_CASTLE | c.right));
+                continue;
+            }
             if (!(pos.castle & c.right) || board[c.rookSq] != c.rook) continue;
             if (board[c.empty[0]] != EMPTY || board[c.empty[1]] != EMPTY || board[c.empty[2]] != EMPTY)
                 continue;

@@ -6,6 +6,7 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/variant.h"
 #include "moves/move.h"
 #include "moves/movegen.h"
 
@@ -114,7 +115,11 @@ bool fits(const SanPattern& p, Move m) {
     const int from = moveFrom(m);
     const int to = moveTo(m);
     const int flags = moveFlags(m);
-    if (p.castleFile != UNSET) return (flags & MF_CASTLE) != 0 && fileOf(to) == p.castleFile;
+    if (p.castleFile != UNSET) return (flags & MF_CASTLE) != 0 && (kingSideRight(flags & 15) ? 6 : 2) == p.castleFile;
+    // In Chess960 castling is also written as the king taking its own rook.
+    if ((flags & MF_CASTLE) && chess960Mode && p.to == pos.castleRook[castleIndex(flags & 15)] &&
+        (p.pieceKind == 0 || p.pieceKind == KING))
+        return p.fromFile == UNSET || p.fromFile == fileOf(from);
     if (to != p.to) return false;
     const int kind = cell(from) & 7;
     if (p.pieceKind != 0 && kind != p.pieceKind) return false;

@@ -60,8 +60,10 @@ int moveToSan(Move move, char* buffer) {
     const bool capture = cell(to) != EMPTY || (kind == PAWN && fileOf(from) != fileOf(to));
     const int fileStep = fileOf(to) - fileOf(from);
     int n = 0;
-    if (kind == KING && (fileStep == 2 || fileStep == -2)) {
-        for (const char* c = fileStep > 0 ? "O-O" : "O-O-O"; *c != '\0'; ++c) buffer[n++] = *c;
+    const int flags = moveFlags(move);
+    if ((flags & MF_CASTLE) || (kind == KING && (fileStep == 2 || fileStep == -2))) {
+        const bool kingSide = (flags & MF_CASTLE) ? kingSideRight(flags & 15) : fileStep > 0;
+        for (const char* c = kingSide ? "O-O" : "O-O-O"; *c != '\0'; ++c) buffer[n++] = *c;
     } else if (kind == PAWN) {
         if (capture) {
             buffer[n++] = fileLetter(from);
