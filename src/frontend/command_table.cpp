@@ -49,6 +49,7 @@ constexpr CommandRow COMMANDS[] = {
     {"force", Match::Word, Command::Force, "force [on|off]"},
     {"book", Match::Word, Command::Book, "book <file>"},
     {"pgn", Match::Word, Command::Pgn, ""},
+    {"chess960", Match::Word, Command::Chess960, "chess960 on|off"},
 };
 // clang-format on
 

@@ -31,6 +31,7 @@ enum class Command {
     Force,
     Book,
     Pgn,
+    Chess960,
 };
 
 struct CommandMatch {

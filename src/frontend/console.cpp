@@ -7,6 +7,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/text.h"
+#include "board/variant.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "frontend/board_print.h"
@@ -68,6 +69,7 @@ constexpr const char* HELP_TEXT =
     "- bench - searches the built-in positions and prints the node count.\n"
     "- book <file> - plays from this opening book file.\n"
     "- pgn [<file>] - displays the game played so far in PGN, or appends it to the file.\n"
+    "- chess960 on|off - plays Chess960: castling is read and written as the king taking its rook.\n"
     "- version - displays current version.\n"
     "note: moves are read in coordinate notation ('e2e4', 'e7e8q' or 'e7e8Q', 'e1g1' for 'O-O') "
     "or in SAN ('Nf3', 'exd5', 'O-O', 'e8=Q', 'Rad1').\n"
@@ -97,6 +99,17 @@ bool signedArgument(const CommandMatch& match, i32& out) {
 const char* textArgument(const char* arg) {
     while (isBlank(*arg)) ++arg;
     return arg;
+}
+
+void setChess960(const CommandMatch& match) {
+    const char* arg = textArgument(match.argument);
+    if (std::strcmp(arg, "on") == 0) {
+        chess960Mode = true;
+    } else if (std::strcmp(arg, "off") == 0) {
+        chess960Mode = false;
+    } else {
+        printUsage(match.usage);
+    }
 }
 
 void setForceMode(const CommandMatch& match) {
@@ -273,6 +286,9 @@ void runCommand(const CommandMatch& match) {
             break;
         case Command::Board:
             printBoard();
+            break;
+        case Command::Chess960:
+            setChess960(match);
             break;
         case Command::Force:
             setForceMode(match);

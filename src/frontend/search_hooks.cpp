@@ -1,9 +1,11 @@
 // The front end's side of what the search asks of it: the opening book and the exit.
 #include "search/search_hooks.h"
 
+#include "board/variant.h"
 #include "frontend/book.h"
 #include "frontend/quit.h"
 
-bool probeBookMove(Move& move) { return bookProbe(move); }
+// The book holds standard chess positions only.
+bool probeBookMove(Move& move) { return !chess960Mode && bookProbe(move); }
 
 void quitFromSearch() { engineQuit(); }

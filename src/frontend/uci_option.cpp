@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/variant.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/number.h"
@@ -92,6 +93,11 @@ constexpr UciOption OPTIONS[] = {
      .max = UCI_ELO_MAX,
      .set = [](i32 elo) { settings.uciElo = elo; },
      .held = [] { return settings.uciElo; }},
+    {.name = "UCI_Chess960",
+     .type = OptionType::Check,
+     .defaultValue = 0,
+     .set = [](i32 on) { chess960Mode = on != 0; },
+     .held = [] { return static_cast<i32>(chess960Mode); }},
     {.name = "Clear Hash", .type = OptionType::Button, .set = clearHash},
     {.name = "Move Overhead",
      .type = OptionType::Spin,
