@@ -100,18 +100,21 @@ inline const char* positionFault() {
     if (pos.hashKey != computeHashKey()) return "hashKey differs from the key of the board";
     if (pos.pawnKey != computePawnKey()) return "pawnKey differs from the key of the pawns";
 
-    // Castling rights only with king and rook at home.
-    struct Right {
-        u8 bit;
-        int king, rook, kingSq, rookSq;
-    };
-    constexpr Right RIGHTS[4] = {{CASTLE_WK, WHITE * 8 + KING, WHITE * 8 + ROOK, 4, 7},
-                                 {CASTLE_WQ, WHITE * 8 + KING, WHITE * 8 + ROOK, 4, 0},
-                                 {CASTLE_BK, BLACK * 8 + KING, BLACK * 8 + ROOK, 116, 119},
-                                 {CASTLE_BQ, BLACK * 8 + KING, BLACK * 8 + ROOK, 116, 112}};
-    for (const Right& r : RIGHTS)
-        if ((pos.castle & r.bit) && (cell(r.kingSq) != r.king || cell(r.rookSq) != r.rook))
+    // Castling rights only with the king on its back rank and the right's rook
+    // on its square, on the right's side of the king.
+    constexpr u8 RIGHTS[4] = {CASTLE_WK, CASTLE_WQ, CASTLE_BK, CASTLE_BQ};
+    for (int i = 0; i < 4; ++i) {
+        if (!(pos.castle & RIGHTS[i])) continue;
+        const int colour = i / 2;
+        const int back = colour == WHITE ? 0 : 112;
+        const int rook = pos.castleRook[i];
+        int king = -1;
+        for (int file = 0; file < 8; ++file)
+            if (cell(back + file) == colour * 8 + KING) king = back + file;
+        const bool rookSide = kingSideRight(RIGHTS[i]) ? rook > king : rook < king;
+        if (king < 0 || rook < back || rook > back + 7 || cell(rook) != colour * 8 + ROOK || !rookSide)
             return "a castling right without its king or rook at home";
+    }
 
     // En passant: the square just passed over, empty, the enemy pawn in front of it.
     if (pos.epSquare != 0) {
