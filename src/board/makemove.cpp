@@ -81,44 +81,112 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
     return attacked;
 }
 
-// Castling by the general rule: make refuses it when the king stands on, crosses
-// or lands on an attacked square.
-[[gnu::noinline]] bool makeGeneralCastle(Move m) {
-    if (pos.histCount >= HISTORY_SIZE) return false;
-    const int s = pos.side;
-    const int right = moveFlags(m) & 15;
-    const GeneralCastle c = generalCastle(right, s);
-    const int inCheck = sideToMoveInCheck();
-    if (inCheck || castlingPathAttacked(c, s)) return false;
+// The steps every kind of make and unmake shares.
 
+// Opens the undo record of the move about to be made: the state before it.
+inline UndoRecord& openUndoRecord(Move m, int moved, int captured, int checkState) {
     UndoRecord& r = pos.history[pos.histCount];
     r.move = m;
     r.epSquare = pos.epSquare;
     r.castle = pos.castle;
-    r.moved = cell(c.kingFrom);
-    r.captured = 0;
+    r.moved = static_cast<u8>(moved);
+    r.captured = static_cast<u8>(captured);
     r.fifty = pos.fifty;
-    r.checkState = static_cast<i8>(inCheck);
+    r.checkState = static_cast<i8>(checkState);
     r.hashKey = pos.hashKey;
     r.pawnKey = pos.pawnKey;
+    return r;
+}
 
-    const int king = s * 8 + KING;
-    const int rook = s * 8 + ROOK;
-    placeCastlers(c.kingFrom, c.kingTo, c.rookFrom, c.rookTo, s);
+// Puts back the state the undo record holds; the men are put back by the caller.
+inline void restoreFromUndoRecord(const UndoRecord& r, int mover) {
+    pos.epSquare = r.epSquare;
+    pos.fifty = r.fifty;
+    pos.checkState = r.checkState;
+    pos.castle = r.castle;
+    pos.moveNumber -= mover;
+    pos.hashKey = r.hashKey;
+    pos.pawnKey = r.pawnKey;
+}
+
+// The half-move clock after a move: 0 after a capture or a pawn move, else one
+// more, staying at its limit instead of growing without bound.
+inline i16 fiftyClockAfter(int clock, bool reset) {
+    return static_cast<i16>(reset ? 0 : clock + (clock < FIFTY_LIMIT));
+}
+
+// The captured man's bookkeeping (list, occupancy, counts, material, pawn bits and
+// pawn key) when it leaves square sq; its cell is left to the caller.
+inline void liftCaptured(int captured, int sq, int enemy) {
+    listRemove(sq);
+    pos.occupied[enemy] ^= bit(sq);
+    --pos.codeCount[captured];
+    if ((captured & 7) == PAWN) {
+        --pos.pawnCount;
+        pos.pawnMaterial[enemy] -= 100;
+        pos.pawnBits[enemy] ^= bit(sq);
+        pos.pawnKey ^= zobristPiece(captured, sq);
+    } else {
+        pos.pieceMaterialSum -= PIECE_VALUE[captured];
+        pos.pieceMaterial[enemy] -= PIECE_VALUE[captured];
+        --pos.pieceCount[enemy];
+    }
+}
+
+// The captured man back on square sq, its cell included (the pawn key comes back
+// with the undo record).
+inline void restoreCaptured(int captured, int sq, int enemy) {
+    listInsert(captured, sq);
+    cell(sq) = static_cast<u8>(captured);
+    pos.occupied[enemy] ^= bit(sq);
+    ++pos.codeCount[captured];
+    if ((captured & 7) == PAWN) {
+        ++pos.pawnCount;
+        pos.pawnMaterial[enemy] += 100;
+        pos.pawnBits[enemy] ^= bit(sq);
+    } else {
+        pos.pieceMaterialSum += PIECE_VALUE[captured];
+        pos.pieceMaterial[enemy] += PIECE_VALUE[captured];
+        ++pos.pieceCount[enemy];
+    }
+}
+
+// The castling rights after a move from `from` to `to`; returns the change of the key.
+inline u64 updateCastlingRights(int from, int to) {
     const int old = pos.castle;
-    pos.castle = static_cast<u8>(old & pos.castleKeep[c.kingFrom]);
+    if (old == 0) return 0;
+    const int keep = pos.castleKeep[from] & pos.castleKeep[to];
+    if (keep == 0xFF) return 0;
+    pos.castle = static_cast<u8>(old & keep);
+    return zobristCastle(old) ^ zobristCastle(old & keep);
+}
+
+// Castling by the general rule: make refuses it when the king stands on, crosses
+// or lands on an attacked square.
+[[gnu::noinline]] bool makeGeneralCastle(Move m) {
+    if (pos.histCount >= HISTORY_SIZE) return false;
+    const int mover = pos.side;
+    const int right = moveFlags(m) & 15;
+    const GeneralCastle c = generalCastle(right, mover);
+    const int inCheck = sideToMoveInCheck();
+    if (inCheck || castlingPathAttacked(c, mover)) return false;
+
+    openUndoRecord(m, cell(c.kingFrom), 0, inCheck);
+    const int king = mover * 8 + KING;
+    const int rook = mover * 8 + ROOK;
+    placeCastlers(c.kingFrom, c.kingTo, c.rookFrom, c.rookTo, mover);
+    const u64 rightsKey = updateCastlingRights(c.kingFrom, c.rookFrom);
     pos.hashKey ^= zobristPiece(king, c.kingFrom) ^ zobristPiece(king, c.kingTo) ^ zobristPiece(rook, c.rookFrom) ^
-                   zobristPiece(rook, c.rookTo) ^ zobristEp(pos.epSquare) ^ zobristCastle(old) ^
-                   zobristCastle(pos.castle) ^ zobristSide(BLACK);
+                   zobristPiece(rook, c.rookTo) ^ zobristEp(pos.epSquare) ^ rightsKey ^ zobristSide(BLACK);
     pos.epSquare = 0;
-    pos.fifty = static_cast<i16>(pos.fifty + (pos.fifty < FIFTY_LIMIT));
-    pos.moveNumber += s;
-    pos.side = static_cast<i8>(s ^ 1);
-    pos.xside = static_cast<i8>(s);
+    pos.fifty = fiftyClockAfter(pos.fifty, false);
+    pos.moveNumber += mover;
+    pos.side = static_cast<i8>(mover ^ 1);
+    pos.xside = static_cast<i8>(mover);
     ++pos.ply;
     ++pos.histCount;
     pos.checkState = -1;
-    if (kingAttacked(s)) {
+    if (kingAttacked(mover)) {
         unmakeMove();
         return false;
     }
@@ -131,20 +199,14 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
     pos.xside ^= 1;
     pos.side ^= 1;
     const UndoRecord& r = pos.history[pos.histCount];
-    const int s = pos.side;
+    const int mover = pos.side;
     const int right = moveFlags(r.move) & 15;
-    const int back = s == WHITE ? 0 : 112;
+    const int back = mover == WHITE ? 0 : 112;
     const bool kingSide = kingSideRight(right);
     const int kingTo = back + (kingSide ? 6 : 2);
     const int rookTo = back + (kingSide ? 5 : 3);
-    placeCastlers(kingTo, moveFrom(r.move), rookTo, pos.castleRook[castleIndex(right)], s);
-    pos.epSquare = r.epSquare;
-    pos.fifty = r.fifty;
-    pos.checkState = r.checkState;
-    pos.castle = r.castle;
-    pos.moveNumber -= s;
-    pos.hashKey = r.hashKey;
-    pos.pawnKey = r.pawnKey;
+    placeCastlers(kingTo, moveFrom(r.move), rookTo, pos.castleRook[castleIndex(right)], mover);
+    restoreFromUndoRecord(r, mover);
 }
 
 // Every kind of move; makeMove sends castling, en passant and promotions here.
@@ -153,8 +215,8 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
     const int from = moveFrom(m);
     const int to = moveTo(m);
     const int flags = moveFlags(m);
-    const int s = pos.side;
-    const int k = s ^ 1;
+    const int mover = pos.side;
+    const int enemy = mover ^ 1;
 
     const int inCheck = sideToMoveInCheck();
 
@@ -162,57 +224,33 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
     if (flags & MF_CASTLE) {
         if (pos.castleGeneral & flags & 15) return makeGeneralCastle(m);
         const CastleMove& c = CASTLE_MOVES[flags & 15];
-        if (inCheck || isAttacked(c.cross1, k) || isAttacked(c.cross2, k)) return false;
+        if (inCheck || isAttacked(c.cross1, enemy) || isAttacked(c.cross2, enemy)) return false;
         cell(c.rookTo) = cell(c.rookFrom);
         cell(c.rookFrom) = EMPTY;
         listMove(c.rookFrom, c.rookTo);
-        pos.occupied[s] ^= bit(c.rookFrom) | bit(c.rookTo);
+        pos.occupied[mover] ^= bit(c.rookFrom) | bit(c.rookTo);
         key ^= c.rookKey;
     }
 
-    UndoRecord& r = pos.history[pos.histCount];
-    r.move = m;
-    r.epSquare = pos.epSquare;
-    r.fifty = pos.fifty;
-    r.checkState = static_cast<i8>(inCheck);
-    r.hashKey = pos.hashKey;
-    r.pawnKey = pos.pawnKey;
-    u64 pawnKey = pos.pawnKey;
-
-    int x = 0;
-    if (flags & MF_CAPTURE) {
-        const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
-        x = cell(q);
-        if ((x & 7) == PAWN) {
-            --pos.pawnCount;
-            pos.pawnMaterial[k] -= 100;
-            pos.pawnBits[k] &= ~bit(q);
-            pawnKey ^= zobristPiece(x, q);
-        } else {
-            pos.pieceMaterialSum -= PIECE_VALUE[x];
-            pos.pieceMaterial[k] -= PIECE_VALUE[x];
-            --pos.pieceCount[k];
-        }
-        --pos.codeCount[x];
-        listRemove(q);
-        cell(q) = EMPTY;
-        pos.occupied[k] ^= bit(q);
-        key ^= zobristPiece(x, q);
+    const int capturedSq = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[mover] : to;
+    const int captured = (flags & MF_CAPTURE) ? cell(capturedSq) : 0;
+    const int piece = cell(from);
+    openUndoRecord(m, piece, captured, inCheck);
+    if (captured != 0) {
+        liftCaptured(captured, capturedSq, enemy);
+        cell(capturedSq) = EMPTY;
+        key ^= zobristPiece(captured, capturedSq);
     }
-    r.captured = static_cast<u8>(x);
 
-    const int p = cell(from);
-    r.moved = static_cast<u8>(p);
     listMove(from, to);
-    cell(to) = static_cast<u8>(p);
+    cell(to) = static_cast<u8>(piece);
     cell(from) = EMPTY;
-    pos.occupied[s] ^= bit(from) | bit(to);
-    key ^= zobristPiece(p, from) ^ zobristEp(pos.epSquare);
+    pos.occupied[mover] ^= bit(from) | bit(to);
+    key ^= zobristPiece(piece, from) ^ zobristEp(pos.epSquare);
 
-    const bool pawnMove = (p & 7) == PAWN;
+    const bool pawnMove = (piece & 7) == PAWN;
     int ep = 0;
     if (pawnMove) {
-        pos.fifty = 0;
         if ((from ^ to) == 32) ep = (from + to) >> 1;  // a double step
         const int promoted = movePromoted(m);
         if (promoted != 0) {
@@ -220,50 +258,37 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
             listInsert(promoted, to);
             cell(to) = static_cast<u8>(promoted);
             --pos.pawnCount;
-            pos.pawnMaterial[s] -= 100;
-            --pos.codeCount[p];
+            pos.pawnMaterial[mover] -= 100;
+            --pos.codeCount[piece];
             pos.pieceMaterialSum += PIECE_VALUE[promoted];
-            pos.pieceMaterial[s] += PIECE_VALUE[promoted];
-            ++pos.pieceCount[s];
+            pos.pieceMaterial[mover] += PIECE_VALUE[promoted];
+            ++pos.pieceCount[mover];
             ++pos.codeCount[promoted];
-            pos.pawnBits[s] &= ~bit(from);
+            pos.pawnBits[mover] &= ~bit(from);
             key ^= zobristPiece(promoted, to);
-            pawnKey ^= zobristPiece(p, from);
+            pos.pawnKey ^= zobristPiece(piece, from);
         } else {
-            key ^= zobristPiece(p, to);
-            pos.pawnBits[s] ^= bit(from) | bit(to);
-            pawnKey ^= zobristPiece(p, from) ^ zobristPiece(p, to);
+            key ^= zobristPiece(piece, to);
+            pos.pawnBits[mover] ^= bit(from) | bit(to);
+            pos.pawnKey ^= zobristPiece(piece, from) ^ zobristPiece(piece, to);
         }
     } else {
-        key ^= zobristPiece(p, to);
-        // The clock stays at its limit instead of growing without bound.
-        pos.fifty = x != 0 ? 0 : static_cast<i16>(pos.fifty + (pos.fifty < FIFTY_LIMIT));
+        key ^= zobristPiece(piece, to);
     }
+    pos.fifty = fiftyClockAfter(pos.fifty, pawnMove || captured != 0);
     pos.epSquare = static_cast<u8>(ep);
     key ^= zobristEp(ep);
+    key ^= updateCastlingRights(from, to);
 
-    // Castling rights: a move from the king's square clears both of its side's
-    // rights, a move from or to a corner the right of that corner.
-    const int old = pos.castle;
-    r.castle = static_cast<u8>(old);
-    if (old != 0) {
-        const int keep = pos.castleKeep[from] & pos.castleKeep[to];
-        if (keep != 0xFF) {
-            pos.castle = static_cast<u8>(old & keep);
-            key ^= zobristCastle(old) ^ zobristCastle(pos.castle);
-        }
-    }
-
-    pos.moveNumber += s;
-    pos.side = static_cast<i8>(k);
-    pos.xside = static_cast<i8>(s);
+    pos.moveNumber += mover;
+    pos.side = static_cast<i8>(enemy);
+    pos.xside = static_cast<i8>(mover);
     ++pos.ply;
     ++pos.histCount;
-    pos.hashKey = key ^ zobristSide(s) ^ zobristSide(k);
-    pos.pawnKey = pawnKey;
+    pos.hashKey = key ^ zobristSide(mover) ^ zobristSide(enemy);
     pos.checkState = -1;
 
-    if (!leavesKingSafe(s, p, from, inCheck || (flags & MF_EN_PASSANT))) {
+    if (!leavesKingSafe(mover, piece, from, inCheck || (flags & MF_EN_PASSANT))) {
         unmakeMove();
         return false;
     }
@@ -277,8 +302,8 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
     pos.xside ^= 1;
     pos.side ^= 1;
     const UndoRecord& r = pos.history[pos.histCount];
-    const int s = pos.side;
-    const int k = s ^ 1;
+    const int mover = pos.side;
+    const int enemy = mover ^ 1;
     const int from = moveFrom(r.move);
     const int to = moveTo(r.move);
     const int flags = moveFlags(r.move);
@@ -288,7 +313,7 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
         cell(c.rookFrom) = cell(c.rookTo);
         cell(c.rookTo) = EMPTY;
         listMove(c.rookTo, c.rookFrom);
-        pos.occupied[s] ^= bit(c.rookFrom) | bit(c.rookTo);
+        pos.occupied[mover] ^= bit(c.rookFrom) | bit(c.rookTo);
     }
 
     if (flags & MF_PROMOTION) {
@@ -296,46 +321,23 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
         listRemove(to);
         listInsert(r.moved, from);
         pos.pieceMaterialSum -= PIECE_VALUE[promoted];
-        pos.pieceMaterial[s] -= PIECE_VALUE[promoted];
-        --pos.pieceCount[s];
+        pos.pieceMaterial[mover] -= PIECE_VALUE[promoted];
+        --pos.pieceCount[mover];
         --pos.codeCount[promoted];
         ++pos.pawnCount;
         ++pos.codeCount[r.moved];
-        pos.pawnMaterial[s] += 100;
-        pos.pawnBits[s] |= bit(from);
+        pos.pawnMaterial[mover] += 100;
+        pos.pawnBits[mover] |= bit(from);
     } else {
         listMove(to, from);
-        if ((r.moved & 7) == PAWN) pos.pawnBits[s] ^= bit(from) | bit(to);
+        if ((r.moved & 7) == PAWN) pos.pawnBits[mover] ^= bit(from) | bit(to);
     }
     cell(from) = r.moved;
     cell(to) = EMPTY;
-    pos.occupied[s] ^= bit(from) | bit(to);
+    pos.occupied[mover] ^= bit(from) | bit(to);
 
-    if (flags & MF_CAPTURE) {
-        const int q = (flags & MF_EN_PASSANT) ? to - PAWN_STEP[s] : to;
-        const int x = r.captured;
-        listInsert(x, q);
-        cell(q) = static_cast<u8>(x);
-        pos.occupied[k] ^= bit(q);
-        if ((x & 7) == PAWN) {
-            ++pos.pawnCount;
-            pos.pawnMaterial[k] += 100;
-            pos.pawnBits[k] |= bit(q);
-        } else {
-            pos.pieceMaterialSum += PIECE_VALUE[x];
-            pos.pieceMaterial[k] += PIECE_VALUE[x];
-            ++pos.pieceCount[k];
-        }
-        ++pos.codeCount[x];
-    }
-
-    pos.epSquare = r.epSquare;
-    pos.fifty = r.fifty;
-    pos.checkState = r.checkState;
-    pos.castle = r.castle;
-    pos.moveNumber -= s;
-    pos.hashKey = r.hashKey;
-    pos.pawnKey = r.pawnKey;
+    if (flags & MF_CAPTURE) restoreCaptured(r.captured, (flags & MF_EN_PASSANT) ? to - PAWN_STEP[mover] : to, enemy);
+    restoreFromUndoRecord(r, mover);
 }
 
 }  // namespace
@@ -350,78 +352,41 @@ bool makeMove(Move m) {
     sideToMoveInCheck();  // learns pos.checkState, which the record keeps
     const int from = moveFrom(m);
     const int to = moveTo(m);
-    const int s = pos.side;
-    const int p = cell(from);
-    const int x = (flags & MF_CAPTURE) ? cell(to) : 0;
-    const int fifty = pos.fifty;
+    const int mover = pos.side;
+    const int piece = cell(from);
+    const int captured = (flags & MF_CAPTURE) ? cell(to) : 0;
+    const UndoRecord& r = openUndoRecord(m, piece, captured, pos.checkState);
 
-    UndoRecord& r = pos.history[n];
-    r.move = m;
-    r.epSquare = pos.epSquare;
-    r.castle = pos.castle;
-    r.moved = static_cast<u8>(p);
-    r.captured = static_cast<u8>(x);
-    r.fifty = pos.fifty;
-    r.checkState = pos.checkState;
-    r.hashKey = pos.hashKey;
-    r.pawnKey = pos.pawnKey;
-
-    // Row 0 of the piece keys is zero: no capture (x == 0) adds nothing.
-    const u64 moveKey = zobristPiece(p, from) ^ zobristPiece(p, to);
-    u64 key = pos.hashKey ^ zobristEp(pos.epSquare) ^ zobristSide(BLACK) ^ moveKey ^ zobristPiece(x, to);
+    // Row 0 of the piece keys is zero: no capture (captured == 0) adds nothing.
+    const u64 moveKey = zobristPiece(piece, from) ^ zobristPiece(piece, to);
+    u64 key = pos.hashKey ^ zobristEp(pos.epSquare) ^ zobristSide(BLACK) ^ moveKey ^ zobristPiece(captured, to);
     int ep = 0;
-    if ((p & 7) == PAWN) {
-        pos.fifty = 0;
-        if ((from ^ to) == 32) ep = (from + to) >> 1;  // a double step
-    } else {
-        // The clock stays at its limit instead of growing without bound.
-        pos.fifty = static_cast<i16>(x != 0 ? 0 : fifty + (fifty < FIFTY_LIMIT));
-    }
+    const bool pawnMove = (piece & 7) == PAWN;
+    if (pawnMove && (from ^ to) == 32) ep = (from + to) >> 1;  // a double step
+    pos.fifty = fiftyClockAfter(pos.fifty, pawnMove || captured != 0);
     pos.epSquare = static_cast<u8>(ep);
     key ^= zobristEp(ep);
-    const int old = pos.castle;
-    if (old != 0) {
-        const int keep = pos.castleKeep[from] & pos.castleKeep[to];
-        if (keep != 0xFF) {
-            pos.castle = static_cast<u8>(old & keep);
-            key ^= zobristCastle(old) ^ zobristCastle(old & keep);
-        }
-    }
+    key ^= updateCastlingRights(from, to);
     pos.hashKey = key;
-    pos.moveNumber += s;
-    pos.side = static_cast<i8>(s ^ 1);
-    pos.xside = static_cast<i8>(s);
+    pos.moveNumber += mover;
+    pos.side = static_cast<i8>(mover ^ 1);
+    pos.xside = static_cast<i8>(mover);
     ++pos.ply;
     pos.histCount = n + 1;
     pos.checkState = -1;
 
-    if (x != 0) {
-        const int k = s ^ 1;
-        listRemove(to);
-        pos.occupied[k] ^= bit(to);
-        --pos.codeCount[x];
-        if ((x & 7) == PAWN) {
-            --pos.pawnCount;
-            pos.pawnMaterial[k] -= 100;
-            pos.pawnBits[k] ^= bit(to);
-            pos.pawnKey ^= zobristPiece(x, to);
-        } else {
-            pos.pieceMaterialSum -= PIECE_VALUE[x];
-            pos.pieceMaterial[k] -= PIECE_VALUE[x];
-            --pos.pieceCount[k];
-        }
-    }
+    if (captured != 0) liftCaptured(captured, to, mover ^ 1);
     listMove(from, to);
-    cell(to) = static_cast<u8>(p);
+    cell(to) = static_cast<u8>(piece);
     cell(from) = EMPTY;
     const u64 fromTo = bit(from) | bit(to);
-    pos.occupied[s] ^= fromTo;
-    if ((p & 7) == PAWN) {
-        pos.pawnBits[s] ^= fromTo;
+    pos.occupied[mover] ^= fromTo;
+    if (pawnMove) {
+        pos.pawnBits[mover] ^= fromTo;
         pos.pawnKey ^= moveKey;
     }
 
-    if (!leavesKingSafe(s, p, from, r.checkState != 0)) {
+    if (!leavesKingSafe(mover, piece, from, r.checkState != 0)) {
         unmakeMove();
         return false;
     }
@@ -443,45 +408,24 @@ bool unmakeMove() {
     }
     pos.histCount = n;
     --pos.ply;
-    const int k = pos.side;
-    const int s = k ^ 1;
-    pos.side = static_cast<i8>(s);
-    pos.xside = static_cast<i8>(k);
+    const int enemy = pos.side;
+    const int mover = enemy ^ 1;
+    pos.side = static_cast<i8>(mover);
+    pos.xside = static_cast<i8>(enemy);
     const int from = moveFrom(m);
     const int to = moveTo(m);
-    const int p = r.moved;
+    const int piece = r.moved;
 
     listMove(to, from);
-    cell(from) = static_cast<u8>(p);
+    cell(from) = static_cast<u8>(piece);
     const u64 fromTo = bit(from) | bit(to);
-    pos.occupied[s] ^= fromTo;
-    if ((p & 7) == PAWN) pos.pawnBits[s] ^= fromTo;
-    if (flags & MF_CAPTURE) {
-        const int x = r.captured;
-        listInsert(x, to);
-        cell(to) = static_cast<u8>(x);
-        pos.occupied[k] ^= bit(to);
-        ++pos.codeCount[x];
-        if ((x & 7) == PAWN) {
-            ++pos.pawnCount;
-            pos.pawnMaterial[k] += 100;
-            pos.pawnBits[k] ^= bit(to);
-        } else {
-            pos.pieceMaterialSum += PIECE_VALUE[x];
-            pos.pieceMaterial[k] += PIECE_VALUE[x];
-            ++pos.pieceCount[k];
-        }
-    } else {
+    pos.occupied[mover] ^= fromTo;
+    if ((piece & 7) == PAWN) pos.pawnBits[mover] ^= fromTo;
+    if (flags & MF_CAPTURE)
+        restoreCaptured(r.captured, to, enemy);
+    else
         cell(to) = EMPTY;
-    }
-
-    pos.epSquare = r.epSquare;
-    pos.fifty = r.fifty;
-    pos.checkState = r.checkState;
-    pos.castle = r.castle;
-    pos.moveNumber -= s;
-    pos.hashKey = r.hashKey;
-    pos.pawnKey = r.pawnKey;
+    restoreFromUndoRecord(r, mover);
     return true;
 }
 
