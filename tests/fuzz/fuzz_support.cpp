@@ -38,6 +38,7 @@
 
 u64 fuzzNodeBudget = 16384;
 int fuzzPollBudget = 6;
+bool fuzzCheckMoveReplies = true;
 
 namespace {
 
@@ -159,6 +160,10 @@ bool checkConsoleMove(std::size_t at) {
 }
 
 void checkMoves() {
+    if (!fuzzCheckMoveReplies) {
+        scanned = output.size();
+        return;
+    }
     for (;;) {
         const bool uci = settings.uciMode == 1;
         const std::size_t at = output.find(uci ? "bestmove " : "\nmove ", scanned);
@@ -415,6 +420,7 @@ void fuzzStart() {
 }
 
 FuzzRun::FuzzRun() {
+    fuzzCheckMoveReplies = true;
     fuzzStart();
     enterWorkDir();
     resetEngine();

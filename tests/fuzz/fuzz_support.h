@@ -33,6 +33,12 @@ struct EngineQuit {};
 extern u64 fuzzNodeBudget;
 extern int fuzzPollBudget;
 
+// Whether the output's "bestmove" and console "move" lines are checked as
+// replies (true at the start of every run). A target whose commands play and
+// search nothing, but echo text from the input at the start of a line (the EPD
+// perft runner prints each position's text), turns it off.
+extern bool fuzzCheckMoveReplies;
+
 // Starts the engine (once; later calls do nothing).
 void fuzzStart();
 

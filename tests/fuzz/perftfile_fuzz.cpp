@@ -30,6 +30,9 @@ std::string boundedLine(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzRun run;
+    // The runner plays nothing; its position lines echo the file's text, which
+    // may begin with "move".
+    fuzzCheckMoveReplies = false;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string file;
