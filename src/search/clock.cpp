@@ -17,6 +17,7 @@
 #include "search/uci_input.h"
 
 bool inputPollOff = false;
+bool stopCommanded = false;
 constinit thread_local u64 pollNodeMask = NODES_PER_POLL - 1;
 
 namespace {
@@ -78,6 +79,7 @@ PollLine obeyUciSearchLine(const std::string& text) {
     if (startsWith(line, "quit")) endProgram();
     if (startsWith(line, "stop")) {
         ss.stop = true;
+        stopCommanded = true;
         return PollLine::Stop;
     }
     if (startsWith(line, "isready")) {
@@ -142,7 +144,7 @@ void pollInput() {
 }
 
 void waitForStop() {
-    while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !ss.stop) {
+    while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !stopCommanded) {
         const LineRead read = readUciLine(uciInput, pollLine);
         if (read == LineRead::End) endProgram();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) != PollLine::Other) break;

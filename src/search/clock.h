@@ -19,8 +19,13 @@ i32 nowMs();
 i32 elapsedMs(i32 since);
 void pollInput();
 void checkTime();
-// A UCI "go ponder" or "go infinite" whose search ended by itself waits here, reading
-// and obeying input, until "stop" or "ponderhit" (or "quit") arrives.
+// Whether the running UCI search has read "stop" (cleared as a search starts). A
+// node limit or a strength budget also raises the search's stop flag, but only the
+// command ends the wait of a search that holds its "bestmove".
+extern bool stopCommanded;
+// A UCI "go ponder" or "go infinite" whose search ended by itself (finished, or
+// stopped by a node limit or the strength budget) waits here, reading and obeying
+// input, until "stop" or "ponderhit" (or "quit") arrives.
 void waitForStop();
 // Waits, reading and obeying input as the search's poll does, until `ms` have
 // passed since the search started, the hard limit is reached or "stop" arrives.

@@ -115,6 +115,7 @@ void prepareSearch() {
     ss.nodes = 0;
     helperNodesForget();
     ss.stop = false;
+    stopCommanded = false;
     ss.selDepth = 0;
     std::memset(ss.pv, 0, sizeof ss.pv);
     std::memset(ss.pvLength, 0, sizeof ss.pvLength);

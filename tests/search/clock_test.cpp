@@ -251,7 +251,10 @@ TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
     sendInput("isready\nposition startpos\nstop\nisready\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_TRUE(ss.stop);
+    EXPECT_TRUE(stopCommanded);
+    // What a new search clears.
     ss.stop = false;
+    stopCommanded = false;
     settings.waitForStop = 0;
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "") << "returns at once when not waiting";
     // the second "isready" is still there
@@ -260,6 +263,27 @@ TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
     sendInput("ponderhit\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_EQ(settings.noTimeLimit, 0);
+}
+
+// A ponder or infinite search that its node limit (or the strength budget) stopped
+// has raised its stop flag itself: it still holds its move until "stop" or
+// "ponderhit" is read.
+TEST_F(Clock, SearchStoppedByItsLimitStillWaitsForStop) {
+    settings.uciMode = 1;
+    settings.noTimeLimit = 1;
+    settings.waitForStop = 1;
+    stopCommanded = false;
+    for (const char* end : {"stop\n", "ponderhit\n"}) {
+        ss.stop = true;  // raised by the node limit
+        goLimits.ponder = 1;
+        settings.noTimeLimit = 1;
+        sendInput((std::string("isready\nisready\n") + end + "isready\n").c_str());
+        EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\nreadyok\n") << end;
+        std::string line;
+        ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line) << end;
+        EXPECT_EQ(line, "isready\n") << "the line after the end of the wait stays unread";
+        stopCommanded = false;
+    }
 }
 
 TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {

@@ -59,6 +59,7 @@ protected:
         pawnHashClear();
         ttGeneration = 1;
         std::memset(&ss, 0, sizeof ss);
+        stopCommanded = false;
         settings.uciMode = 0;
         settings.noTimeLimit = 1;
         settings.engineSide = 0;
