@@ -115,9 +115,9 @@ class Match:
         }
         self.chess960 = args.variant == "chess960"
         if self.chess960:
-            for spec in self.specs.values():
-                if all(key != "UCI_Chess960" for key, _ in spec.options):
-                    spec.options.append(("UCI_Chess960", "true"))
+            for engine in self.specs.values():
+                if all(key != "UCI_Chess960" for key, _ in engine.options):
+                    engine.options.append(("UCI_Chess960", "true"))
         self.jobs = queue.Queue()
         for index in range(args.games):
             self.jobs.put(index)
