@@ -10,6 +10,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/variant.h"
 #include "frontend/engine.h"
 #include "frontend/game_end.h"
 #include "frontend/game_record.h"
@@ -106,6 +107,9 @@ std::string gamePgn() {
     addTag(text, "White", engineMoved[WHITE] ? ENGINE_NAME : PLAYER_NAME);
     addTag(text, "Black", engineMoved[BLACK] ? ENGINE_NAME : PLAYER_NAME);
     addTag(text, "Result", result);
+    // A reader must know that castling follows the Chess960 rule (and where the
+    // rooks of a set-up position stand).
+    if (chess960Mode) addTag(text, "Variant", "Chess960");
     if (game.setUp) {
         addTag(text, "SetUp", "1");
         addTag(text, "FEN", game.startFen);
