@@ -16,5 +16,6 @@ bool spanFree(int a, int b, int king, int rook) {
 bool generalCastleOpen(int right, int side) {
     const GeneralCastle c = generalCastle(right, side);
     if (cell(c.rookFrom) != side * 8 + ROOK) return false;
-    return spanFree(c.kingFrom, c.kingTo, c.kingFrom, c.rookFrom) && spanFree(c.rookFrom, c.rookTo, c.kingFrom, c.rookFrom);
+    return spanFree(c.kingFrom, c.kingTo, c.kingFrom, c.rookFrom) &&
+           spanFree(c.rookFrom, c.rookTo, c.kingFrom, c.rookFrom);
 }

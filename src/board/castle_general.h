@@ -11,7 +11,8 @@ struct GeneralCastle {
 inline GeneralCastle generalCastle(int right, int side) {
     const int back = side == WHITE ? 0 : 112;
     const bool kingSide = kingSideRight(right);
-    return {kingSquare(side), back + (kingSide ? 6 : 2), pos.castleRook[castleIndex(right)], back + (kingSide ? 5 : 3)};
+    return {kingSquare(side), back + (kingSide ? 6 : 2), pos.castleRook[castleIndex(right)],
+            back + (kingSide ? 5 : 3)};
 }
 
 // Whether the right's rook stands on its square and every square the king and

@@ -94,7 +94,8 @@ bool readCastling(const char* field) {
             if (named || chess960Mode) return false;
             continue;
         }
-        const int right = rook > king ? (colour == WHITE ? CASTLE_WK : CASTLE_BK) : (colour == WHITE ? CASTLE_WQ : CASTLE_BQ);
+        const int right = rook > king ? (colour == WHITE ? CASTLE_WK : CASTLE_BK)
+                                      : (colour == WHITE ? CASTLE_WQ : CASTLE_BQ);
         const int index = castleIndex(right);
         if ((pos.castle & right) && pos.castleRook[index] != rook) return false;
         pos.castle |= static_cast<u8>(right);
@@ -162,8 +163,8 @@ bool readFen(const char* c) {
         int letters = 0;
         for (;; ++c) {
             const char ch = *c;
-            const bool letter = ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q' || (ch >= 'A' && ch <= 'H') ||
-                                (ch >= 'a' && ch <= 'h');
+            const bool letter = ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q' ||
+                                (ch >= 'A' && ch <= 'H') || (ch >= 'a' && ch <= 'h');
             if (letter) {
                 if (letters < CASTLING_FIELD_SIZE) castling[letters++] = ch;
             } else if (ch == ' ') {

@@ -176,8 +176,9 @@ inline u64 updateCastlingRights(int from, int to) {
     const int rook = mover * 8 + ROOK;
     placeCastlers(c.kingFrom, c.kingTo, c.rookFrom, c.rookTo, mover);
     const u64 rightsKey = updateCastlingRights(c.kingFrom, c.rookFrom);
-    pos.hashKey ^= zobristPiece(king, c.kingFrom) ^ zobristPiece(king, c.kingTo) ^ zobristPiece(rook, c.rookFrom) ^
-                   zobristPiece(rook, c.rookTo) ^ zobristEp(pos.epSquare) ^ rightsKey ^ zobristSide(BLACK);
+    pos.hashKey ^= zobristPiece(king, c.kingFrom) ^ zobristPiece(king, c.kingTo) ^
+                   zobristPiece(rook, c.rookFrom) ^ zobristPiece(rook, c.rookTo) ^ zobristEp(pos.epSquare) ^
+                   rightsKey ^ zobristSide(BLACK);
     pos.epSquare = 0;
     pos.fifty = fiftyClockAfter(pos.fifty, false);
     pos.moveNumber += mover;
@@ -336,7 +337,8 @@ inline u64 updateCastlingRights(int from, int to) {
     cell(to) = EMPTY;
     pos.occupied[mover] ^= bit(from) | bit(to);
 
-    if (flags & MF_CAPTURE) restoreCaptured(r.captured, (flags & MF_EN_PASSANT) ? to - PAWN_STEP[mover] : to, enemy);
+    if (flags & MF_CAPTURE)
+        restoreCaptured(r.captured, (flags & MF_EN_PASSANT) ? to - PAWN_STEP[mover] : to, enemy);
     restoreFromUndoRecord(r, mover);
 }
 
@@ -359,7 +361,8 @@ bool makeMove(Move m) {
 
     // Row 0 of the piece keys is zero: no capture (captured == 0) adds nothing.
     const u64 moveKey = zobristPiece(piece, from) ^ zobristPiece(piece, to);
-    u64 key = pos.hashKey ^ zobristEp(pos.epSquare) ^ zobristSide(BLACK) ^ moveKey ^ zobristPiece(captured, to);
+    u64 key =
+        pos.hashKey ^ zobristEp(pos.epSquare) ^ zobristSide(BLACK) ^ moveKey ^ zobristPiece(captured, to);
     int ep = 0;
     const bool pawnMove = (piece & 7) == PAWN;
     if (pawnMove && (from ^ to) == 32) ep = (from + to) >> 1;  // a double step

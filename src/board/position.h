@@ -21,7 +21,9 @@ constexpr u8 CASTLE_WQ = 2;
 constexpr u8 CASTLE_BK = 4;
 constexpr u8 CASTLE_BQ = 8;
 // Index 0..3 of a single castling right.
-constexpr int castleIndex(int right) { return right == CASTLE_WK ? 0 : right == CASTLE_WQ ? 1 : right == CASTLE_BK ? 2 : 3; }
+constexpr int castleIndex(int right) {
+    return right == CASTLE_WK ? 0 : right == CASTLE_WQ ? 1 : right == CASTLE_BK ? 2 : 3;
+}
 // Whether a single right castles towards the h-file.
 constexpr bool kingSideRight(int right) { return (right & (CASTLE_WK | CASTLE_BK)) != 0; }
 // The standard rook square of each right, by castleIndex.

@@ -185,7 +185,9 @@ int generate(ScoredMove* const list) {
     if (!CAPTURES_ONLY && pos.castle != 0) {
         for (const CastleRule& rule : CASTLE_RULES[SIDE]) {
             if (pos.castleGeneral & pos.castle & rule.right) {
-                if (generalCastleOpen(rule.right, SIDE)) out = put(out, kingSquare(SIDE), pos.castleRook[castleIndex(rule.right)], MF_CASTLE | rule.right);
+                if (generalCastleOpen(rule.right, SIDE))
+                    out = put(out, kingSquare(SIDE), pos.castleRook[castleIndex(rule.right)],
+                              MF_CASTLE | rule.right);
                 continue;
             }
             if (!(pos.castle & rule.right) || board[rule.rookSq] != rule.rook) continue;

@@ -29,7 +29,8 @@ int moveText(Move move, char* buffer) {
     const int from = moveFrom(move);
     const int flags = moveFlags(move);
     // Chess960 writes every castling as the king taking its own rook.
-    const int to = (flags & MF_CASTLE) && chess960Mode ? pos.castleRook[castleIndex(flags & 15)] : moveTo(move);
+    const int to =
+        (flags & MF_CASTLE) && chess960Mode ? pos.castleRook[castleIndex(flags & 15)] : moveTo(move);
     int n = 0;
     buffer[n++] = static_cast<char>('a' + (from & 7));
     buffer[n++] = static_cast<char>('1' + ((from >> 4) & 7));
@@ -58,7 +59,8 @@ bool textToMove(const char* text, Move& out) {
     if (chess960Mode && cell(from) == pos.side * 8 + KING && cell(to) == pos.side * 8 + ROOK) {
         for (int i = 0; i < 4; ++i) {
             const int right = 1 << i;
-            if (i / 2 == pos.side && (pos.castle & right) && pos.castleRook[i] == to && !(pos.castleGeneral & right))
+            if (i / 2 == pos.side && (pos.castle & right) && pos.castleRook[i] == to &&
+                !(pos.castleGeneral & right))
                 to = from + (kingSideRight(right) ? 2 : -2);
         }
     }

@@ -115,7 +115,8 @@ bool fits(const SanPattern& p, Move m) {
     const int from = moveFrom(m);
     const int to = moveTo(m);
     const int flags = moveFlags(m);
-    if (p.castleFile != UNSET) return (flags & MF_CASTLE) != 0 && (kingSideRight(flags & 15) ? 6 : 2) == p.castleFile;
+    if (p.castleFile != UNSET)
+        return (flags & MF_CASTLE) != 0 && (kingSideRight(flags & 15) ? 6 : 2) == p.castleFile;
     // In Chess960 castling is also written as the king taking its own rook.
     if ((flags & MF_CASTLE) && chess960Mode && p.to == pos.castleRook[castleIndex(flags & 15)] &&
         (p.pieceKind == 0 || p.pieceKind == KING))

@@ -38,10 +38,12 @@ struct CastleCase {
 const CastleCase CASTLE_CASES[] = {
     {"king and rook swap", "4k3/8/8/8/8/8/8/5KR1 w G - 0 1", "f1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
     {"king does not move", "4k3/8/8/8/8/8/8/6KR w H - 0 1", "g1h1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
-    {"rook passes the king's square", "4k3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", "4k3/8/8/8/8/8/8/2KR4 b - - 1 1"},
+    {"rook passes the king's square", "4k3/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1",
+     "4k3/8/8/8/8/8/8/2KR4 b - - 1 1"},
     {"rook on b1, enemy rook on a1", "4k3/8/8/8/8/8/8/rRK5 w B - 0 1", "c1b1", nullptr},
     {"rook on b8, enemy rook on a8", "Rrk5/8/8/8/8/8/8/4K3 b b - 0 1", "c8b8", nullptr},
-    {"rook on b8, enemy bishop on a8", "Brk5/8/8/8/8/8/8/4K3 b b - 0 1", "c8b8", "B1kr4/8/8/8/8/8/8/4K3 w - - 1 2"},
+    {"rook on b8, enemy bishop on a8", "Brk5/8/8/8/8/8/8/4K3 b b - 0 1", "c8b8",
+     "B1kr4/8/8/8/8/8/8/4K3 w - - 1 2"},
     {"a crossed square attacked", "4r1k1/8/8/8/8/8/8/1K5R w H - 0 1", "b1h1", nullptr},
     {"long king walk", "6k1/8/8/8/8/8/8/1K5R w H - 0 1", "b1h1", "6k1/8/8/8/8/8/8/5RK1 b - - 1 1"},
     {"king in check", "1r4k1/8/8/8/8/8/8/1K5R w H - 0 1", "b1h1", nullptr},
@@ -50,12 +52,16 @@ const CastleCase CASTLE_CASES[] = {
     {"rook's destination taken", "6k1/8/8/8/8/8/8/RK1N4 w A - 0 1", "b1a1", nullptr},
     {"destination attacked", "2r3k1/8/8/8/8/8/8/RK6 w A - 0 1", "b1a1", nullptr},
     {"black castles short", "1k4r1/8/8/8/8/8/7K/8 b g - 0 1", "b8g8", "5rk1/8/8/8/8/8/7K/8 w - - 1 2"},
-    {"standard squares", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
-    {"standard squares, long", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8a8", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 2"},
+    {"standard squares", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1",
+     "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
+    {"standard squares, long", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8a8",
+     "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 2"},
     {"the other rook keeps its right", "1r2k3/8/8/8/8/8/8/1R2K1R1 w GBb - 0 1", "g1g2",
      "1r2k3/8/8/8/8/8/6R1/1R2K3 b Qq - 1 1"},
-    {"a rook taken takes its right", "1r2k3/8/8/8/8/8/8/1R2K1R1 b GBb - 0 1", "b8b1", "4k3/8/8/8/8/8/8/1r2K1R1 w K - 0 2"},
-    {"king move ends both rights", "1r2k3/8/8/8/8/8/8/1R2K1R1 w GBb - 0 1", "e1d1", "1r2k3/8/8/8/8/8/8/1R1K2R1 b q - 1 1"},
+    {"a rook taken takes its right", "1r2k3/8/8/8/8/8/8/1R2K1R1 b GBb - 0 1", "b8b1",
+     "4k3/8/8/8/8/8/8/1r2K1R1 w K - 0 2"},
+    {"king move ends both rights", "1r2k3/8/8/8/8/8/8/1R2K1R1 w GBb - 0 1", "e1d1",
+     "1r2k3/8/8/8/8/8/8/1R1K2R1 b q - 1 1"},
 };
 
 TEST_F(Chess960, CastlingCases) {
@@ -108,11 +114,11 @@ TEST_F(Chess960, CastlingFields) {
         {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9",
          "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9"},
         {"rkr5/8/8/8/8/8/8/RKR5 w CAca - 0 1", "rkr5/8/8/8/8/8/8/RKR5 w KQkq - 0 1"},
-        {"4k3/8/8/8/8/8/8/RR2K3 w C - 0 1", nullptr},        // no rook on c1
-        {"4k3/8/8/8/8/8/4K3/RR6 w A - 0 1", nullptr},        // king off the back rank
-        {"4k3/8/8/8/8/8/8/RR2K3 w E - 0 1", nullptr},        // the king's own file
-        {"4k3/8/8/8/8/8/8/RR2K3 w AB - 0 1", nullptr},       // two rooks for one right
-        {"r3k3/8/8/8/8/8/8/R3K3 w KQkq - 0 1", nullptr},     // no rook for K and k
+        {"4k3/8/8/8/8/8/8/RR2K3 w C - 0 1", nullptr},     // no rook on c1
+        {"4k3/8/8/8/8/8/4K3/RR6 w A - 0 1", nullptr},     // king off the back rank
+        {"4k3/8/8/8/8/8/8/RR2K3 w E - 0 1", nullptr},     // the king's own file
+        {"4k3/8/8/8/8/8/8/RR2K3 w AB - 0 1", nullptr},    // two rooks for one right
+        {"r3k3/8/8/8/8/8/8/R3K3 w KQkq - 0 1", nullptr},  // no rook for K and k
     };
     for (const FieldCase& c : cases) {
         EXPECT_EQ(setPosition(c.fen), c.written != nullptr) << c.fen;

@@ -200,9 +200,9 @@ TEST(Fen, UnfitCastlingRightsAndEnPassantAreDropped) {
     };
     const Case cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 15, 0},
-        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", 2 | 4 | 8, 0},    // no rook on the king side
-        {"r3k2r/8/8/8/8/8/4K3/R6R w KQkq - 0 1", 4 | 8, 0},      // king off the back rank
-        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 15, 0},        // q: the b8 rook, the outermost
+        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", 2 | 4 | 8, 0},  // no rook on the king side
+        {"r3k2r/8/8/8/8/8/4K3/R6R w KQkq - 0 1", 4 | 8, 0},     // king off the back rank
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 15, 0},       // q: the b8 rook, the outermost
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kk - 0 1", 1 | 4, 0},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 0, 0x53},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - e6 0 1", 0, 0},    // no black pawn on e5
