@@ -83,6 +83,16 @@ bool castlingPathAttacked(const GeneralCastle& c, int s) {
 
 // The steps every kind of make and unmake shares.
 
+// Takes the ply, the history and the side to move back to before the last move
+// made; returns that move's undo record.
+inline const UndoRecord& stepBack() {
+    --pos.ply;
+    --pos.histCount;
+    pos.xside ^= 1;
+    pos.side ^= 1;
+    return pos.history[pos.histCount];
+}
+
 // Opens the undo record of the move about to be made: the state before it.
 inline UndoRecord& openUndoRecord(Move m, int moved, int captured, int checkState) {
     UndoRecord& r = pos.history[pos.histCount];
@@ -195,11 +205,7 @@ inline u64 updateCastlingRights(int from, int to) {
 }
 
 [[gnu::noinline]] void unmakeGeneralCastle() {
-    --pos.ply;
-    --pos.histCount;
-    pos.xside ^= 1;
-    pos.side ^= 1;
-    const UndoRecord& r = pos.history[pos.histCount];
+    const UndoRecord& r = stepBack();
     const int mover = pos.side;
     const int right = moveFlags(r.move) & 15;
     const int back = mover == WHITE ? 0 : 112;
@@ -298,11 +304,7 @@ inline u64 updateCastlingRights(int from, int to) {
 
 // Every kind of move; unmakeMove sends castling, en passant and promotions here.
 [[gnu::noinline]] void unmakeAnyMove() {
-    --pos.ply;
-    --pos.histCount;
-    pos.xside ^= 1;
-    pos.side ^= 1;
-    const UndoRecord& r = pos.history[pos.histCount];
+    const UndoRecord& r = stepBack();
     const int mover = pos.side;
     const int enemy = mover ^ 1;
     const int from = moveFrom(r.move);
