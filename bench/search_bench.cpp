@@ -12,10 +12,10 @@
 #include "moves/movegen.h"
 #include "search/bench.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -27,8 +27,7 @@ void setUp() {
     ensureAttackTables();
     ttAllocate(32);
     pawnHashAllocate(16);
-    settings.noTimeLimit = 1;
-    settings.aspirationWindow = 20;
+    activeLimits.noTimeLimit = true;
     searchOutputOff = true;
     inputPollOff = true;
     ready = true;

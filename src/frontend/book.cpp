@@ -10,11 +10,11 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "frontend/book_keys.h"
+#include "frontend/engine_options.h"
 #include "frontend/file_read.h"
 #include "frontend/install_dir.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
-#include "search/settings.h"
 
 static_assert(sizeof(off_t) == 8, "book offsets need 64 bits on every build (_FILE_OFFSET_BITS=64)");
 
@@ -85,7 +85,7 @@ std::FILE* openChosenBook(const std::string& name, off_t& size) {
 void useBook(std::FILE* file, off_t size) {
     if (bookFile != nullptr) bookClose();
     bookFile = file;
-    settings.bookEnabled = 1;
+    options.bookEnabled = 1;
     const off_t count = size / BOOK_ENTRY_BYTES;
     bookEntryCount = count > INT32_MAX ? INT32_MAX : static_cast<i32>(count);
     std::srand(static_cast<unsigned>(nowMs()));
@@ -142,7 +142,7 @@ void bookClose() {
         bookFile = nullptr;
     }
     bookEntryCount = 0;
-    settings.bookEnabled = 0;
+    options.bookEnabled = 0;
 }
 
 u64 bookKey() {
@@ -216,7 +216,7 @@ i32 randomBelow(i32 n) { return static_cast<i32>(randomBelowWide(n)); }
 
 bool bookProbe(Move& move) {
     if (bookFile == nullptr || bookEntryCount <= 0) {
-        settings.bookEnabled = 0;
+        options.bookEnabled = 0;
         return false;
     }
     const u64 key = bookKey();

@@ -21,6 +21,7 @@
 #include "frontend/number.h"
 #include "frontend/pgn.h"
 #include "frontend/quit.h"
+#include "frontend/search_settings.h"
 #include "frontend/table_resize.h"
 #include "frontend/thread_count.h"
 #include "frontend/uci.h"
@@ -29,9 +30,7 @@
 #include "moves/perft.h"
 #include "moves/san.h"
 #include "search/bench.h"
-#include "search/go_limits.h"
 #include "search/report_format.h"
-#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -210,8 +209,7 @@ void runCommand(const CommandMatch& match) {
             engineQuit();
         case Command::Go:
             forceMode = false;
-            settings.engineSide = pos.side;
-            goLimits.threads = threadCount;
+            searchSettings.engineSide = pos.side;
             thinkAndRecord();
             break;
         case Command::Undo:
@@ -266,16 +264,16 @@ void runCommand(const CommandMatch& match) {
         case Command::SearchDepth: {
             i32 depth = 0;
             if (!countArgument(match, depth)) break;
-            settings.noTimeLimit = 1;
-            settings.maxDepth = depth;
+            searchSettings.noTimeLimit = 1;
+            searchSettings.maxDepth = depth;
             break;
         }
         case Command::SearchTime: {
             i32 seconds = 0;
             if (!countArgument(match, seconds)) break;
-            settings.noTimeLimit = 0;
-            settings.timeBudgetMs = saturate32(static_cast<i64>(seconds) * 1000);
-            settings.fixedTime = 1;
+            searchSettings.noTimeLimit = 0;
+            searchSettings.timeBudgetMs = saturate32(static_cast<i64>(seconds) * 1000);
+            searchSettings.fixedTime = 1;
             break;
         }
         case Command::Bench:
@@ -335,8 +333,7 @@ void consoleLine(const char* line) {
     gameMovePlayed(pos.history[pos.histCount - 1].move, false);
     if (forceMode) return;
     // The engine answers for the side that is now to move.
-    settings.engineSide = pos.side;
-    goLimits.threads = threadCount;
+    searchSettings.engineSide = pos.side;
     thinkAndRecord();
 }
 

@@ -8,8 +8,9 @@
 #include "board/fen.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
+#include "frontend/engine_options.h"
+#include "frontend/search_settings.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {
@@ -48,11 +49,10 @@ void engineInit() {
         std::exit(EXIT_FAILURE);
     }
 
-    settings.timeBudgetMs = 50000;
-    settings.noTimeLimit = 0;
-    settings.timeTargetMs = 30000;
-    settings.resetTimerOnPonderhit = 0;
-    settings.aspirationWindow = 20;
+    searchSettings.timeBudgetMs = START_TIME_BUDGET_MS;
+    searchSettings.noTimeLimit = 0;
+    searchSettings.timeTargetMs = START_TIME_TARGET_MS;
+    options.resetTimerOnPonderhit = 0;
 
     initDistanceTable();
     initDirectionTable();

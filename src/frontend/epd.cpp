@@ -20,9 +20,8 @@
 #include "eval/pawn_hash.h"
 #include "frontend/epd_score.h"
 #include "frontend/file_read.h"
-#include "frontend/thread_count.h"
-#include "search/go_limits.h"
-#include "search/settings.h"
+#include "frontend/search_request.h"
+#include "frontend/search_settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -66,7 +65,7 @@ void epdRun(std::FILE* file, int seconds) {
         const char* cut = epdPositionEnd(text);
         if (cut == nullptr) {
             std::printf("error: epd different format\n\n");
-            settings.fixedTime = 0;
+            searchSettings.fixedTime = 0;
             return;
         }
         const std::string position(text, cut);
@@ -84,10 +83,9 @@ void epdRun(std::FILE* file, int seconds) {
         EpdTask task;
         const bool gradable = epdReadTask(text, task);
 
-        settings.fixedTime = 1;
-        settings.timeBudgetMs = budgetMs;
-        goLimits.threads = threadCount;
-        think();
+        searchSettings.fixedTime = 1;
+        searchSettings.timeBudgetMs = budgetMs;
+        think(searchRequest());
         // The first move made since the position was set up: the one think played.
         const u32 played = pos.histCount > 0 ? pos.history[0].move : 0;
 
@@ -112,5 +110,5 @@ void epdRun(std::FILE* file, int seconds) {
     std::printf("resolved positions (with bm): %d/%d (%.1f%s)\n", solved, positions,
                 static_cast<double>(percentOf(solved, positions)), "%");
     std::printf("%s\n", EPD_RULE);
-    settings.fixedTime = 0;
+    searchSettings.fixedTime = 0;
 }

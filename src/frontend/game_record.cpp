@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "frontend/search_request.h"
 #include "search/think.h"
 
 GameRecord game{};
@@ -40,7 +41,7 @@ void gameMoveTakenBack() {
 
 void thinkAndRecord() {
     const u64 before = pos.hashKey;
-    think();
+    think(searchRequest());
     // The engine's move is the last one made, from the position it searched.
     if (pos.hashKey == before || pos.histCount == 0) return;
     const UndoRecord& last = pos.history[pos.histCount - 1];

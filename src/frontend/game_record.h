@@ -30,5 +30,6 @@ void gameMovePlayed(Move move, bool byEngine);
 // "undo" took the last move back. Taken back past the record's first move (an
 // EPD run's move), the record starts anew from the position on the board.
 void gameMoveTakenBack();
-// think(), recording the move the engine played, if it played one.
+// A search with the front end's limits (frontend/search_request.h), recording the move the engine played, if
+// it played one.
 void thinkAndRecord();

@@ -10,7 +10,6 @@
 #include "frontend/number.h"
 #include "frontend/quit.h"
 #include "search/bench.h"
-#include "search/settings.h"
 #include "search/think.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "eval/pawn_hash.h"
-#include "search/settings.h"
+#include "frontend/protocol.h"
 #include "search/tt.h"
 
 namespace {
@@ -20,7 +20,7 @@ int sizeFor(int megabytes, int largest) {
 void reportShortfall(const char* table, int asked, long long bytes) {
     const int has = static_cast<int>(bytes / MB);
     if (has >= asked) return;
-    if (settings.uciMode == 1)
+    if (uciMode)
         std::printf("info string not enough memory for a %d MB %s table, it has %d MB\n", asked, table, has);
     else
         std::printf("not enough memory for a %d MB %s table, it has %d MB\n\n", asked, table, has);

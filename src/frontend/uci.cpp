@@ -12,11 +12,14 @@
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine.h"
+#include "frontend/engine_options.h"
 #include "frontend/go_fields.h"
 #include "frontend/number.h"
+#include "frontend/protocol.h"
 #include "frontend/quit.h"
+#include "frontend/search_request.h"
+#include "frontend/search_settings.h"
 #include "frontend/table_resize.h"
-#include "frontend/thread_count.h"
 #include "frontend/time_alloc.h"
 #include "frontend/uci_line.h"
 #include "frontend/uci_option.h"
@@ -26,7 +29,6 @@
 #include "search/go_limits.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 #include "search/uci_input.h"
@@ -80,8 +82,8 @@ bool startsWithWord(const char* text, const char* word) {
 
 // The moves after "searchmoves", up to the next field: only legal moves of the
 // position, each once; unknown or illegal ones are left out.
-void readSearchMoves(const char* args) {
-    goLimits.rootMoveCount = 0;
+void readSearchMoves(const char* args, SearchLimits& limits) {
+    limits.rootMoveCount = 0;
     const char* found = std::strstr(args, "searchmoves");
     if (found == nullptr) return;
     const char* p = skipBlanks(found + std::strlen("searchmoves"));
@@ -96,9 +98,8 @@ void readSearchMoves(const char* args) {
             Move move = 0;
             const Move legal = textToMove(token, move) ? legalMatch(move) : 0;
             bool skip = legal == 0;
-            for (int i = 0; i < goLimits.rootMoveCount && !skip; ++i) skip = goLimits.rootMoves[i] == legal;
-            if (!skip && goLimits.rootMoveCount < MAX_MOVES)
-                goLimits.rootMoves[goLimits.rootMoveCount++] = legal;
+            for (int i = 0; i < limits.rootMoveCount && !skip; ++i) skip = limits.rootMoves[i] == legal;
+            if (!skip && limits.rootMoveCount < MAX_MOVES) limits.rootMoves[limits.rootMoveCount++] = legal;
         }
         p = skipBlanks(p + length);
     }
@@ -129,7 +130,7 @@ void uciCommand(const char* text) {
     }
 
     const int resetTimer = optionFlag(line, "Reset Timer On Ponderhit", 25);
-    if (resetTimer >= 0) settings.resetTimerOnPonderhit = static_cast<u8>(resetTimer);
+    if (resetTimer >= 0) options.resetTimerOnPonderhit = static_cast<u8>(resetTimer);
     const int ownBook = optionFlag(line, "OwnBook", 8);
     if (ownBook >= 0) bookSwitch(ownBook == 1);
 }
@@ -143,7 +144,7 @@ void uciIdentify() {
 
 void uciLoop() {
     uciIdentify();
-    settings.uciMode = 1;
+    uciMode = true;
     uciInputReset();
     std::string line;
     for (;;) {
@@ -182,8 +183,6 @@ void uciGo(const char* args) {
     const bool ponder = std::strstr(args, "ponder") != nullptr;
     const bool infinite = std::strstr(args, "infinite") != nullptr;
 
-    goLimitsReset();
-    goLimits.threads = threadCount;
     // A count field that is there but sets no limit gets the smallest search, one
     // iteration, whatever the other fields say.
     const LimitField depth = readLimitField(args, "depth");
@@ -192,19 +191,13 @@ void uciGo(const char* args) {
     bool smallest = reportNoLimit("depth", depth);
     smallest = reportNoLimit("nodes", nodes) || smallest;
     smallest = reportNoLimit("mate", mate) || smallest;
-    if (nodes.read == LimitRead::Positive) goLimits.nodes = nodes.value;
-    if (mate.read == LimitRead::Positive) goLimits.mateMoves = countAsInt(mate.value);
     const bool depthLimit = depth.read != LimitRead::Absent;
     const bool nodeLimit = nodes.read != LimitRead::Absent;
     const bool mateLimit = mate.read != LimitRead::Absent;
-    // "ponderhit" turns a ponder search into the search the other fields ask for;
-    // with "infinite" that is still a search until "stop", so it changes nothing.
-    goLimits.ponder = ponder && !infinite ? 1 : 0;
-    readSearchMoves(args);
 
-    settings.maxDepth = 50;
-    if (depth.read == LimitRead::Positive) settings.maxDepth = countAsInt(depth.value);
-    if (smallest) settings.maxDepth = 1;
+    searchSettings.maxDepth = 50;
+    if (depth.read == LimitRead::Positive) searchSettings.maxDepth = countAsInt(depth.value);
+    if (smallest) searchSettings.maxDepth = 1;
 
     const GoClock clock = readGoClock(args, pos.side);
     // A clock field named at all, even with a value that can't be read, puts the
@@ -213,28 +206,37 @@ void uciGo(const char* args) {
     const bool moveTime = std::strstr(args, "movetime") != nullptr;
     const bool timed = anyClock || moveTime;
     // Only a game on a clock may answer from the book: analysis asks for a search.
-    goLimits.bookAllowed = anyClock && !moveTime && !ponder && !infinite && !depthLimit && !nodeLimit &&
-                           !mateLimit && std::strstr(args, "searchmoves") == nullptr;
+    const bool bookAllowed = anyClock && !moveTime && !ponder && !infinite && !depthLimit && !nodeLimit &&
+                             !mateLimit && std::strstr(args, "searchmoves") == nullptr;
 
+    bool waitForStop = false;
+    u32 pollNodes = NODES_PER_POLL;
     if (!timed && !ponder && !infinite) {
         // Depth, nodes or mate alone bound the search; with none of them it runs
         // until "stop", as "infinite" does. The clock fields stay as they were.
-        setPollInterval(NODES_PER_POLL);
-        settings.noTimeLimit = 1;
-        settings.waitForStop = (!depthLimit && !nodeLimit && !mateLimit) ? 1 : 0;
-        think();
-        return;
+        searchSettings.noTimeLimit = 1;
+        waitForStop = !depthLimit && !nodeLimit && !mateLimit;
+    } else {
+        searchSettings.fixedTime = 0;
+        searchSettings.noTimeLimit = (ponder || infinite) ? 1 : 0;
+        waitForStop = searchSettings.noTimeLimit != 0;
+        const TimeLimits clockLimits =
+            uciTimeLimits(clock, searchSettings.timeTargetMs, options.moveOverheadMs);
+        searchSettings.timeBudgetMs = clockLimits.budgetMs;
+        searchSettings.timeTargetMs = clockLimits.targetMs;
+        if (clockLimits.fixedTime) searchSettings.fixedTime = 1;
+        pollNodes = clockLimits.pollNodes;
     }
 
-    settings.fixedTime = 0;
-    settings.noTimeLimit = (ponder || infinite) ? 1 : 0;
-    settings.waitForStop = settings.noTimeLimit;
-
-    const TimeLimits limits = uciTimeLimits(clock, settings.timeTargetMs, settings.moveOverheadMs);
-    settings.timeBudgetMs = limits.budgetMs;
-    settings.timeTargetMs = limits.targetMs;
-    if (limits.fixedTime) settings.fixedTime = 1;
-    setPollInterval(limits.pollNodes);
-
-    think();
+    SearchLimits limits = searchRequest();
+    limits.pollNodes = pollNodes;
+    limits.waitForStop = waitForStop;
+    limits.bookAllowed = limits.bookAllowed && bookAllowed;
+    if (nodes.read == LimitRead::Positive) limits.nodes = nodes.value;
+    if (mate.read == LimitRead::Positive) limits.mateMoves = countAsInt(mate.value);
+    // "ponderhit" turns a ponder search into the search the other fields ask for;
+    // with "infinite" that is still a search until "stop", so it changes nothing.
+    limits.ponder = ponder && !infinite;
+    readSearchMoves(args, limits);
+    think(limits);
 }

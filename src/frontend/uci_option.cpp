@@ -8,12 +8,12 @@
 #include "board/variant.h"
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
+#include "frontend/engine_options.h"
 #include "frontend/number.h"
 #include "frontend/table_resize.h"
 #include "frontend/thread_count.h"
 #include "search/root.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -54,14 +54,14 @@ constexpr UciOption OPTIONS[] = {
     {.name = "Reset Timer On Ponderhit",
      .type = OptionType::Check,
      .defaultValue = 0,
-     .set = [](i32 on) { settings.resetTimerOnPonderhit = static_cast<u8>(on); },
-     .held = [] { return static_cast<i32>(settings.resetTimerOnPonderhit); }},
+     .set = [](i32 on) { options.resetTimerOnPonderhit = static_cast<u8>(on); },
+     .held = [] { return static_cast<i32>(options.resetTimerOnPonderhit); }},
     // True opens the chosen book again, false closes it; it holds whether a book is open.
     {.name = "OwnBook",
      .type = OptionType::Check,
      .defaultValue = 1,
      .set = setOwnBook,
-     .held = [] { return static_cast<i32>(settings.bookEnabled); }},
+     .held = [] { return static_cast<i32>(options.bookEnabled); }},
     // A book file named relative to the working directory; under the default
     // name the installed book when the working directory has none.
     {.name = "BookFile",
@@ -72,27 +72,27 @@ constexpr UciOption OPTIONS[] = {
     {.name = "Ponder",
      .type = OptionType::Check,
      .defaultValue = 0,
-     .set = [](i32 on) { settings.ponderOption = static_cast<u8>(on); },
-     .held = [] { return static_cast<i32>(settings.ponderOption); }},
+     .set = [](i32 on) { options.ponder = static_cast<u8>(on); },
+     .held = [] { return static_cast<i32>(options.ponder); }},
     {.name = "MultiPV",
      .type = OptionType::Spin,
      .defaultValue = 1,
      .min = 1,
      .max = MAX_MULTI_PV,
-     .set = [](i32 lines) { settings.multiPv = lines; },
-     .held = [] { return settings.multiPv; }},
+     .set = [](i32 lines) { options.multiPv = lines; },
+     .held = [] { return options.multiPv; }},
     {.name = "UCI_LimitStrength",
      .type = OptionType::Check,
      .defaultValue = 0,
-     .set = [](i32 on) { settings.limitStrength = static_cast<u8>(on); },
-     .held = [] { return static_cast<i32>(settings.limitStrength); }},
+     .set = [](i32 on) { options.limitStrength = static_cast<u8>(on); },
+     .held = [] { return static_cast<i32>(options.limitStrength); }},
     {.name = "UCI_Elo",
      .type = OptionType::Spin,
      .defaultValue = UCI_ELO_MAX,
      .min = UCI_ELO_MIN,
      .max = UCI_ELO_MAX,
-     .set = [](i32 elo) { settings.uciElo = elo; },
-     .held = [] { return settings.uciElo; }},
+     .set = [](i32 elo) { options.uciElo = elo; },
+     .held = [] { return options.uciElo; }},
     {.name = "UCI_Chess960",
      .type = OptionType::Check,
      .defaultValue = 0,
@@ -104,8 +104,8 @@ constexpr UciOption OPTIONS[] = {
      .defaultValue = 10,
      .min = 0,
      .max = MAX_MOVE_OVERHEAD_MS,
-     .set = [](i32 ms) { settings.moveOverheadMs = ms; },
-     .held = [] { return settings.moveOverheadMs; }},
+     .set = [](i32 ms) { options.moveOverheadMs = ms; },
+     .held = [] { return options.moveOverheadMs; }},
     {.name = "Threads",
      .type = OptionType::Spin,
      .defaultValue = THREADS_MIN,

@@ -7,9 +7,9 @@
 #include "board/position.h"
 #include "eval/pawn_hash.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -79,16 +79,14 @@ SearchState savedSearchState;
 u64 runBench(int depth) {
     savedPosition = pos;
     savedSearchState = ss;
-    const EngineSettings savedSettings = settings;
+    const SearchLimits savedLimits = activeLimits;
     const int savedGeneration = ttGeneration;
     const i64 savedEntryMask = hashEntryMask;
 
-    settings.uciMode = 0;
-    settings.noTimeLimit = 1;
-    settings.fixedTime = 0;
-    settings.bookEnabled = 0;
-    settings.maxDepth = depth;
-    settings.aspirationWindow = 20;
+    // A console search to the depth, off the clock, with no book.
+    activeLimits = SearchLimits{};
+    activeLimits.noTimeLimit = true;
+    activeLimits.maxDepth = depth;
     hashEntryMask = (BENCH_HASH_BYTES / 64 - 1) * 4;
     ttClear();
     pawnHashClear();
@@ -102,7 +100,7 @@ u64 runBench(int depth) {
     for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
         if (!setPosition(BENCH_POSITIONS[i])) continue;
         prepareSearch();
-        settings.searchStartMs = nowMs();
+        searchStartMs = nowMs();
         u64 nodes = 0;
         runIterations(depth, nodes);
         total += nodes;
@@ -113,7 +111,7 @@ u64 runBench(int depth) {
     inputPollOff = false;
     pos = savedPosition;
     ss = savedSearchState;
-    settings = savedSettings;
+    activeLimits = savedLimits;
     hashEntryMask = savedEntryMask;
     ttClear();
     pawnHashClear();

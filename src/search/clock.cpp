@@ -13,11 +13,11 @@
 #include "search/search_hooks.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/uci_input.h"
 
 bool inputPollOff = false;
 bool stopCommanded = false;
+i32 searchStartMs = 0;
 constinit thread_local u64 pollNodeMask = NODES_PER_POLL - 1;
 
 namespace {
@@ -29,7 +29,7 @@ u64 clockPollNodeMask = NODES_PER_POLL - 1;
 
 void setPollInterval(u64 nodes) {
     clockPollNodeMask = nodes - 1;
-    pollNodeMask = settings.noTimeLimit ? NODES_PER_POLL - 1 : clockPollNodeMask;
+    pollNodeMask = activeLimits.noTimeLimit ? NODES_PER_POLL - 1 : clockPollNodeMask;
 }
 
 namespace {
@@ -57,7 +57,7 @@ i32 nowMs() {
 i32 elapsedMs(i32 since) { return static_cast<i32>(static_cast<u32>(nowMs()) - static_cast<u32>(since)); }
 
 void checkTime() {
-    if (elapsedMs(settings.searchStartMs) >= settings.timeBudgetMs) ss.stop = true;
+    if (elapsedMs(searchStartMs) >= activeLimits.timeBudgetMs) ss.stop = true;
 }
 
 namespace {
@@ -84,12 +84,12 @@ PollLine obeyUciSearchLine(const std::string& text) {
     }
     if (startsWith(line, "isready")) {
         std::fputs("readyok\n", stdout);
-    } else if (startsWith(line, "ponderhit") && goLimits.ponder) {
-        goLimits.ponder = 0;
-        settings.noTimeLimit = 0;
+    } else if (startsWith(line, "ponderhit") && activeLimits.ponder) {
+        activeLimits.ponder = false;
+        activeLimits.noTimeLimit = false;
         pollNodeMask = clockPollNodeMask;
-        if (settings.resetTimerOnPonderhit) {
-            settings.searchStartMs = nowMs();
+        if (activeLimits.resetTimerOnPonderhit) {
+            searchStartMs = nowMs();
             ss.nodes = 0;
             helperNodesRestart();
         }
@@ -110,7 +110,7 @@ void pollUci() {
         if (read == LineRead::Pending) return;
         if (read == LineRead::End) endProgram();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) == PollLine::Stop) return;
-        if (settings.noTimeLimit == 0) checkTime();
+        if (!activeLimits.noTimeLimit) checkTime();
         if (ss.stop) return;
     }
 }
@@ -133,18 +133,18 @@ void pollInput() {
         return;
     }
     if (inputPollOff || ss.stop) return;
-    if (settings.uciMode == 1) {
+    if (activeLimits.uci) {
         pollUci();
     } else {
         pollConsole();
     }
-    if (settings.noTimeLimit == 0) checkTime();
+    if (!activeLimits.noTimeLimit) checkTime();
     // The node limit counts the helpers' nodes too.
     if (nodeStopAt != ~0ULL && ss.nodes + helperNodes() >= nodeStopAt) ss.stop = true;
 }
 
 void waitForStop() {
-    while (settings.uciMode == 1 && settings.waitForStop && settings.noTimeLimit && !stopCommanded) {
+    while (activeLimits.uci && activeLimits.waitForStop && activeLimits.noTimeLimit && !stopCommanded) {
         const LineRead read = readUciLine(uciInput, pollLine);
         if (read == LineRead::End) endProgram();
         if (read == LineRead::Line && obeyUciSearchLine(pollLine) != PollLine::Other) break;
@@ -152,13 +152,13 @@ void waitForStop() {
 }
 
 void waitUntilElapsed(i32 ms) {
-    if (settings.uciMode != 1 || inputPollOff) return;
+    if (!activeLimits.uci || inputPollOff) return;
     for (;;) {
         // Whole lines already in the buffer first: select sees only the descriptor.
         pollUci();
-        if (settings.noTimeLimit == 0) checkTime();
+        if (!activeLimits.noTimeLimit) checkTime();
         if (ss.stop) return;
-        const i32 left = ms - elapsedMs(settings.searchStartMs);
+        const i32 left = ms - elapsedMs(searchStartMs);
         if (left <= 0) return;
         inputWaiting(uciInput.fd, left);
     }

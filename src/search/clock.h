@@ -6,13 +6,17 @@
 extern bool inputPollOff;
 
 // The running search polls when it enters a node whose node counter has none of
-// these bits set: every NODES_PER_POLL nodes, unless the front end chose a
+// these bits set: every NODES_PER_POLL nodes, unless its limits ask for a
 // shorter interval (a power of two) for a search on the clock. Each thread has
 // its own: a helper of a parallel search polls every NODES_PER_POLL nodes.
 extern constinit thread_local u64 pollNodeMask;
-// The next search polls every `nodes` nodes (a power of two) while it is on the
+// The search polls every `nodes` nodes (a power of two) while it is on the
 // clock; a pondering search polls every NODES_PER_POLL nodes until "ponderhit".
 void setPollInterval(u64 nodes);
+
+// When the running search started: its clock. "ponderhit" restarts it when the
+// search's limits say so.
+extern i32 searchStartMs;
 
 i32 nowMs();
 // Milliseconds from `since` to now, in wrapping 32-bit arithmetic.

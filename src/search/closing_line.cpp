@@ -5,13 +5,13 @@
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "eval/evaluate.h"
+#include "search/go_limits.h"
 #include "search/helpers.h"
 #include "search/pv_text.h"
 #include "search/report_format.h"
 #include "search/root.h"
 #include "search/root_report.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {
@@ -64,7 +64,7 @@ void printClosingLine(Move best) {
         printDepthZeroLine(best);
         return;
     }
-    const int multipv = settings.multiPv > 1 ? 1 : 0;
+    const int multipv = activeLimits.multiPv > 1 ? 1 : 0;
     const bool mate = r->score >= MATE_BOUND || r->score <= -MATE_BOUND;
     if (r->bound == ScoreBound::Exact || !mate) {
         printUciLineText(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, r->text);

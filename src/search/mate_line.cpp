@@ -6,8 +6,8 @@
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
 #include "search/ordering.h"
-#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {
@@ -93,8 +93,8 @@ constexpr u64 CLOCK_EVERY = 1024;
 bool visit(Move m) {
     if (budgetLeft == 0 || !makeMove(m)) return false;
     --budgetLeft;
-    if (budgetLeft % CLOCK_EVERY == 0 && settings.noTimeLimit == 0 &&
-        elapsedMs(settings.searchStartMs) >= settings.timeBudgetMs)
+    if (budgetLeft % CLOCK_EVERY == 0 && !activeLimits.noTimeLimit &&
+        elapsedMs(searchStartMs) >= activeLimits.timeBudgetMs)
         budgetLeft = 0;
     return true;
 }

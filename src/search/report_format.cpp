@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "moves/notation.h"
+#include "search/go_limits.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 
 int reportMoveText(Move move, char* buffer) {
     const int n = moveText(move, buffer);
-    if (settings.uciMode == 1 && n == 5 && buffer[4] >= 'A' && buffer[4] <= 'Z')
-        buffer[4] = buffer[4] - 'A' + 'a';
+    if (activeLimits.uci && n == 5 && buffer[4] >= 'A' && buffer[4] <= 'Z') buffer[4] = buffer[4] - 'A' + 'a';
     return n;
 }
 

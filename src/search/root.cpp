@@ -17,7 +17,6 @@
 #include "search/root_report.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -28,7 +27,7 @@ constinit thread_local int rootExcludedCount = 0;
 
 SearchSpeed searchSpeed() {
     SearchSpeed sp;
-    sp.elapsed = elapsedMs(settings.searchStartMs);
+    sp.elapsed = elapsedMs(searchStartMs);
     sp.nps = sp.elapsed > 0 ? (searchNodes() / static_cast<u64>(sp.elapsed)) * 1000 : 0;
     return sp;
 }
@@ -60,16 +59,16 @@ const char* boundText(ScoreBound bound) {
 bool rootMoveSkipped(Move mv) {
     for (int i = 0; i < rootExcludedCount; ++i)
         if (rootExcluded[i] == mv) return true;
-    if (goLimits.rootMoveCount == 0) return false;
-    for (int i = 0; i < goLimits.rootMoveCount; ++i)
-        if (goLimits.rootMoves[i] == mv) return false;
+    if (activeLimits.rootMoveCount == 0) return false;
+    for (int i = 0; i < activeLimits.rootMoveCount; ++i)
+        if (activeLimits.rootMoves[i] == mv) return false;
     return true;
 }
 
 }  // namespace
 
 void printConsoleLine(int s, int depth, ScoreBound bound, u64 nodes) {
-    const int shown = settings.engineSide == 1 ? -s : s;
+    const int shown = activeLimits.engineSide == 1 ? -s : s;
     std::printf("%2d %llu", depth / ONE_PLY, static_cast<unsigned long long>(nodes));
     const int pad = (shown >= 0 ? 11 : 10) - decimalLength(nodes);
     for (int i = 0; i < pad; ++i) std::fputc(' ', stdout);
@@ -103,7 +102,7 @@ void printUciLineText(int multipv, int s, ScoreBound bound, int plies, int selDe
 }
 
 void printNewBest(int score, int depth, ScoreBound bound) {
-    if (settings.uciMode == 1) {
+    if (activeLimits.uci) {
         printUciLine(0, score, bound, depth);
         return;
     }
@@ -118,7 +117,7 @@ int rootSearch(int alpha, int beta, int depth) {
     ss.pvLength[0] = 0;
     pos.ply = 0;
     ss.rootMovesSearched = 0;
-    const bool uci = settings.uciMode == 1;
+    const bool uci = activeLimits.uci;
     const bool print = !searchOutputOff;
 
     // The root has no draw test, table cut-off, null move, futility pruning or

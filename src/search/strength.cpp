@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "search/clock.h"
+#include "search/go_limits.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 
 i32 rootNoiseCp = 0;
 u64 rootNoiseSeed = 0;
@@ -48,13 +48,13 @@ void strengthNewSearch(bool limited, i32 elo) {
 
 void keepHumanPace() {
     waitForStop();
-    if (settings.uciMode != 1 || !settings.limitStrength) return;
-    if (settings.noTimeLimit != 0 || settings.fixedTime != 0) return;
-    const u64 budget = strengthNodeBudget(settings.uciElo);
+    if (!activeLimits.uci || !activeLimits.limitStrength) return;
+    if (activeLimits.noTimeLimit || activeLimits.fixedTime) return;
+    const u64 budget = strengthNodeBudget(activeLimits.uciElo);
     if (budget == 0 || ss.nodes < budget) return;
     // The budget ended the search (inside an iteration it raises the stop flag,
     // which is raised again once the wait is over).
     ss.stop = false;
-    waitUntilElapsed(std::min(settings.timeTargetMs, settings.timeBudgetMs));
+    waitUntilElapsed(std::min(activeLimits.timeTargetMs, activeLimits.timeBudgetMs));
     ss.stop = true;
 }

@@ -17,7 +17,6 @@
 #include "search/root_report.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -25,6 +24,9 @@ namespace {
 
 // Iterations of a search without a depth limit (maxDepth 0).
 constexpr int DEFAULT_ITERATIONS = 50;
+// Each iteration after the first searches within this many centipawns of the
+// score before it.
+constexpr int ASPIRATION_WINDOW = 20;
 // The soft time rule: no new iteration starts once 80/128 of the target time has
 // passed, as one started that late would seldom finish before the hard limit; a
 // console search is free of it for its first SOFT_STOP_AFTER_ITERATIONS iterations.
@@ -132,9 +134,9 @@ namespace {
 // The nodes a UCI search may use: the "go nodes" count, the budget of the strength
 // limit, the smaller of the two when both apply; 0 for no limit.
 u64 searchNodeLimit() {
-    if (settings.uciMode != 1) return 0;
-    u64 limit = goLimits.nodes;
-    const u64 budget = settings.limitStrength ? strengthNodeBudget(settings.uciElo) : 0;
+    if (!activeLimits.uci) return 0;
+    u64 limit = activeLimits.nodes;
+    const u64 budget = activeLimits.limitStrength ? strengthNodeBudget(activeLimits.uciElo) : 0;
     if (budget != 0 && (limit == 0 || budget < limit)) limit = budget;
     return limit;
 }
@@ -147,7 +149,7 @@ bool goLimitReached(int score) {
         nodeStopAt = limit;
         if (searchNodes() >= limit) return true;
     }
-    return goLimits.mateMoves > 0 && score >= MATE_BOUND && mateInMoves(score) <= goLimits.mateMoves;
+    return activeLimits.mateMoves > 0 && score >= MATE_BOUND && mateInMoves(score) <= activeLimits.mateMoves;
 }
 
 bool softTimeUp(int iteration) {
@@ -155,11 +157,11 @@ bool softTimeUp(int iteration) {
     // whose target may be a few milliseconds, keeps to it from the first on. A
     // target of nothing (a clock with nothing to give) leaves the stop to the hard
     // limit, which then ends the search at its first poll.
-    const int free = settings.uciMode == 1 ? 0 : SOFT_STOP_AFTER_ITERATIONS;
-    return iteration > free && settings.noTimeLimit == 0 && settings.fixedTime == 0 &&
-           settings.timeTargetMs > 0 &&
-           elapsedMs(settings.searchStartMs) >
-               static_cast<i64>(settings.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
+    const int free = activeLimits.uci ? 0 : SOFT_STOP_AFTER_ITERATIONS;
+    return iteration > free && !activeLimits.noTimeLimit && !activeLimits.fixedTime &&
+           activeLimits.timeTargetMs > 0 &&
+           elapsedMs(searchStartMs) >
+               static_cast<i64>(activeLimits.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
 }
 
 // One line of a multi-line search, kept until its depth is done.
@@ -245,12 +247,12 @@ int runMultiLine(int depthLimit, int wanted) {
 }  // namespace
 
 int runIterations(int depthLimit, u64& totalNodes) {
-    const bool uci = settings.uciMode == 1;
+    const bool uci = activeLimits.uci;
     int alpha = -INFINITE_SCORE;
     int beta = INFINITE_SCORE;
     int depth = ONE_PLY;
     int score = 0;
-    if (uci && settings.multiPv > 1) return runMultiLine(depthLimit, settings.multiPv);
+    if (uci && activeLimits.multiPv > 1) return runMultiLine(depthLimit, activeLimits.multiPv);
     for (int iteration = 1; iteration <= depthLimit; ++iteration) {
         // A console search counts each iteration's nodes on their own; UCI counts on.
         if (!uci) {
@@ -272,8 +274,8 @@ int runIterations(int depthLimit, u64& totalNodes) {
         noteIterationDone(depth / ONE_PLY);
         if (softTimeUp(iteration) || goLimitReached(score)) break;
         // The next iteration looks a ply deeper within a window around this score.
-        alpha = score - settings.aspirationWindow;
-        beta = score + settings.aspirationWindow;
+        alpha = score - ASPIRATION_WINDOW;
+        beta = score + ASPIRATION_WINDOW;
         if (alpha <= -INFINITE_SCORE) alpha = -INFINITE_SCORE;
         if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
         depth += ONE_PLY;
@@ -282,17 +284,19 @@ int runIterations(int depthLimit, u64& totalNodes) {
     return score;
 }
 
-void think() {
+void think(const SearchLimits& limits) {
     const i32 startMs = nowMs();
+    activeLimits = limits;
+    setPollInterval(activeLimits.pollNodes);
     u64 totalNodes = 0;
-    const int depthLimit = iterationLimit(settings.maxDepth);
+    const int depthLimit = iterationLimit(activeLimits.maxDepth);
     prepareSearch();
-    settings.searchStartMs = nowMs();
-    const bool uci = settings.uciMode == 1;
+    searchStartMs = nowMs();
+    const bool uci = activeLimits.uci;
 
-    strengthNewSearch(uci && settings.limitStrength, settings.uciElo);
+    strengthNewSearch(uci && activeLimits.limitStrength, activeLimits.uciElo);
 
-    if (settings.bookEnabled && goLimits.bookAllowed) {
+    if (activeLimits.bookAllowed) {
         Move m = 0;
         if (probeBookMove(m)) {
             if (uci) {
@@ -318,8 +322,8 @@ void think() {
     }
 
     // The strength limit is calibrated on one thread.
-    const int threads = uci && settings.limitStrength ? 1 : goLimits.threads;
-    helpersStart(threads - 1, depthLimit, settings.aspirationWindow);
+    const int threads = uci && activeLimits.limitStrength ? 1 : activeLimits.threads;
+    helpersStart(threads - 1, depthLimit, ASPIRATION_WINDOW);
     const int score = runIterations(depthLimit, totalNodes);
     helpersStop();
     totalNodes += helperNodes();

@@ -2,10 +2,10 @@
 
 #include <atomic>
 
+#include "board/memory.h"
 #include "board/position.h"
 #include "eval/table_block.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 
 static_assert(sizeof(TTSlot) == 16, "a bucket of four entries must fill one 64-byte line");
 static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");

@@ -5,7 +5,6 @@
 #include "board/position.h"
 #include "board/types.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 
 constexpr int BOUND_UPPER = 0;
 constexpr int BOUND_LOWER = 1;

@@ -12,7 +12,6 @@
 
 #include "eval/eval_setup.h"
 #include "eval/pawns.h"
-#include "search/settings.h"
 
 namespace {
 

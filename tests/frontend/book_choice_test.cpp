@@ -48,7 +48,7 @@ TEST_F(BookChoice, ConsoleBookOpensTheNamedFile) {
     EXPECT_EQ(bookName, two);
     EXPECT_NE(bookFile, nullptr);
     EXPECT_EQ(bookEntryCount, 2);
-    EXPECT_EQ(settings.bookEnabled, 1);
+    EXPECT_EQ(options.bookEnabled, 1);
 }
 
 // Missing, a directory, a FIFO: no book, said so, and the book in use stays.
@@ -66,7 +66,7 @@ TEST_F(BookChoice, WhatIsNoBookKeepsTheBookInUse) {
             << bad;
         EXPECT_EQ(bookName, three);
         EXPECT_EQ(bookEntryCount, 3);
-        EXPECT_EQ(settings.bookEnabled, 1);
+        EXPECT_EQ(options.bookEnabled, 1);
     }
     EXPECT_EQ(said("book", false), "usage: book <file>\n\n");
     EXPECT_EQ(bookName, three);
@@ -79,11 +79,11 @@ TEST_F(BookChoice, OwnBookOffKeepsTheChosenBookClosed) {
     EXPECT_EQ(said(("name BookFile value " + four).c_str(), true), "");
     EXPECT_EQ(bookName, four);
     EXPECT_EQ(bookFile, nullptr);
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
     EXPECT_EQ(said("name OwnBook value true", true), "");
     EXPECT_NE(bookFile, nullptr);
     EXPECT_EQ(bookEntryCount, 4);
-    EXPECT_EQ(settings.bookEnabled, 1);
+    EXPECT_EQ(options.bookEnabled, 1);
 }
 
 // An empty value is the default name.

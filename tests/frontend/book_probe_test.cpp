@@ -17,12 +17,12 @@
 #include "board/position.h"
 #include "frontend/book.h"
 #include "frontend/child_alarm.h"
+#include "frontend/engine_options.h"
 #include "frontend/temp_file.h"
 #include "moves/legal_move.h"
 #include "moves/move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
-#include "search/settings.h"
 
 namespace {
 
@@ -96,10 +96,10 @@ protected:
 };
 
 TEST_F(BookProbe, OpenMissingFileLeavesTheBookOff) {
-    settings.bookEnabled = 1;
+    options.bookEnabled = 1;
     bookOpenFile(dir.file("no-such-book.bin").c_str());
     EXPECT_EQ(bookFile, nullptr);
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
     u32 move = 0;
     EXPECT_FALSE(bookProbe(move));
 }
@@ -112,7 +112,7 @@ TEST_F(BookProbe, OpenReadsBookBinInTheWorkingDirectory) {
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     bookOpen();
     ASSERT_EQ(chdir(old), 0);
-    EXPECT_EQ(settings.bookEnabled, 1);
+    EXPECT_EQ(options.bookEnabled, 1);
     EXPECT_EQ(bookEntryCount, 1);
     u32 move = 0;
     ASSERT_TRUE(setPosition(START_FEN));
@@ -121,10 +121,10 @@ TEST_F(BookProbe, OpenReadsBookBinInTheWorkingDirectory) {
 }
 
 TEST_F(BookProbe, DirectoryIsNoBook) {
-    settings.bookEnabled = 1;
+    options.bookEnabled = 1;
     bookOpenFile(dir.path().c_str());
     EXPECT_EQ(bookFile, nullptr);
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
 }
 
 TEST_F(BookProbe, FifoOrDeviceIsNoBookAndOpeningItDoesNotWait) {
@@ -135,9 +135,9 @@ TEST_F(BookProbe, FifoOrDeviceIsNoBookAndOpeningItDoesNotWait) {
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     const int rc = inChildWithAlarm([] {
-        settings.bookEnabled = 1;
+        options.bookEnabled = 1;
         bookOpen();
-        return bookFile == nullptr && settings.bookEnabled == 0 && bookEntryCount == 0;
+        return bookFile == nullptr && options.bookEnabled == 0 && bookEntryCount == 0;
     });
     ASSERT_EQ(chdir(old), 0);
     EXPECT_EQ(rc, 0);
@@ -148,14 +148,14 @@ TEST_F(BookProbe, FifoOrDeviceIsNoBookAndOpeningItDoesNotWait) {
     open(bookBytes({{1, bookMove("e2e4"), 1}}));
     EXPECT_EQ(inChildWithAlarm([&] {
                   bookOpenFile(other.c_str());
-                  return bookFile == nullptr && settings.bookEnabled == 0;
+                  return bookFile == nullptr && options.bookEnabled == 0;
               }),
               0);
     for (const char* device : {"/dev/zero", "/dev/null"}) {
-        settings.bookEnabled = 1;
+        options.bookEnabled = 1;
         bookOpenFile(device);
         EXPECT_EQ(bookFile, nullptr) << device;
-        EXPECT_EQ(settings.bookEnabled, 0) << device;
+        EXPECT_EQ(options.bookEnabled, 0) << device;
     }
 }
 
@@ -173,19 +173,19 @@ TEST_F(BookProbe, CloseForgetsTheFile) {
     bookClose();
     EXPECT_EQ(bookFile, nullptr);
     EXPECT_EQ(bookEntryCount, 0);
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
     bookClose();  // closing twice is harmless
     EXPECT_EQ(bookFile, nullptr);
 }
 
 TEST_F(BookProbe, EmptyBookIsEnabledUntilTheFirstProbe) {
     open("");
-    EXPECT_EQ(settings.bookEnabled, 1);
+    EXPECT_EQ(options.bookEnabled, 1);
     EXPECT_EQ(bookEntryCount, 0);
     ASSERT_TRUE(setPosition(START_FEN));
     u32 move = 0;
     EXPECT_FALSE(bookProbe(move));
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
     EXPECT_NE(bookFile, nullptr);  // the file stays open
 }
 
@@ -221,7 +221,7 @@ TEST_F(BookProbe, FortyByteBookHoldsTwoRecords) {
     ASSERT_TRUE(setPosition(START_FEN));
     u32 move = 0;
     EXPECT_FALSE(bookProbe(move));
-    EXPECT_EQ(settings.bookEnabled, 1);  // a position not in the book keeps the book on
+    EXPECT_EQ(options.bookEnabled, 1);  // a position not in the book keeps the book on
 }
 
 TEST_F(BookProbe, ReadEntryOutsideTheFileLeavesTheEntry) {

@@ -34,13 +34,12 @@ std::string run(const char* line, bool expectCommand = true) {
 }
 
 TEST_F(ConsoleTest, StartValuesOfTheSettings) {
-    EXPECT_EQ(settings.uciMode, 0);
-    EXPECT_EQ(settings.noTimeLimit, 0);
-    EXPECT_EQ(settings.maxDepth, 0);
-    EXPECT_EQ(settings.timeBudgetMs, 50000);
-    EXPECT_EQ(settings.timeTargetMs, 30000);
-    EXPECT_EQ(settings.aspirationWindow, 20);
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_FALSE(uciMode);
+    EXPECT_EQ(searchSettings.noTimeLimit, 0);
+    EXPECT_EQ(searchSettings.maxDepth, 0);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 50000);
+    EXPECT_EQ(searchSettings.timeTargetMs, 30000);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 0);
     EXPECT_EQ(hashBytes, 32 * MB);
     EXPECT_EQ(pawnHashBytes, 16 * MB);
     EXPECT_EQ(fen(), START_FEN);
@@ -49,26 +48,26 @@ TEST_F(ConsoleTest, StartValuesOfTheSettings) {
 TEST_F(ConsoleTest, TimeCommandsCombine) {
     EXPECT_EQ(run("sd 8"), "");
     EXPECT_EQ(run("st 5"), "");
-    EXPECT_EQ(settings.maxDepth, 8);
-    EXPECT_EQ(settings.noTimeLimit, 0);
-    EXPECT_EQ(settings.timeBudgetMs, 5000);
-    EXPECT_EQ(settings.fixedTime, 1);
+    EXPECT_EQ(searchSettings.maxDepth, 8);
+    EXPECT_EQ(searchSettings.noTimeLimit, 0);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 5000);
+    EXPECT_EQ(searchSettings.fixedTime, 1);
 
     run("st 5");
     run("sd 6");
-    EXPECT_EQ(settings.maxDepth, 6);
-    EXPECT_EQ(settings.noTimeLimit, 1);
+    EXPECT_EQ(searchSettings.maxDepth, 6);
+    EXPECT_EQ(searchSettings.noTimeLimit, 1);
 
     run("sd 0");
-    EXPECT_EQ(settings.maxDepth, 0);
-    EXPECT_EQ(settings.noTimeLimit, 1);
+    EXPECT_EQ(searchSettings.maxDepth, 0);
+    EXPECT_EQ(searchSettings.noTimeLimit, 1);
 }
 
 TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
     run("sd 7");
     run("st 3");
     run("epdtime 4");
-    const EngineSettings before = settings;
+    const SearchSettings before = searchSettings;
     const i64 hashBefore = hashBytes;
     const i64 pawnHashBefore = pawnHashBytes;
     struct UsageCase {
@@ -95,10 +94,10 @@ TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
         {"force now", "usage: force [on|off]\n\n"},
     };
     for (const UsageCase& c : cases) EXPECT_EQ(run(c.line), c.message) << c.line;
-    EXPECT_EQ(settings.maxDepth, 7);
-    EXPECT_EQ(settings.noTimeLimit, before.noTimeLimit);
-    EXPECT_EQ(settings.timeBudgetMs, 3000);
-    EXPECT_EQ(settings.fixedTime, before.fixedTime);
+    EXPECT_EQ(searchSettings.maxDepth, 7);
+    EXPECT_EQ(searchSettings.noTimeLimit, before.noTimeLimit);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 3000);
+    EXPECT_EQ(searchSettings.fixedTime, before.fixedTime);
     EXPECT_EQ(hashBytes, hashBefore);
     EXPECT_EQ(pawnHashBytes, pawnHashBefore);
     EXPECT_EQ(epdSeconds, 4);
@@ -109,13 +108,13 @@ TEST_F(ConsoleTest, CommandsWithoutTheirNumberSayHowToWriteThemAndDoNothing) {
 
 TEST_F(ConsoleTest, NumbersBeyondTheInt32RangeSaturate) {
     run("st 3000000");
-    EXPECT_EQ(settings.timeBudgetMs, INT32_MAX);
+    EXPECT_EQ(searchSettings.timeBudgetMs, INT32_MAX);
     run("st 99999999999999");
-    EXPECT_EQ(settings.timeBudgetMs, INT32_MAX);
+    EXPECT_EQ(searchSettings.timeBudgetMs, INT32_MAX);
     run("st 2147483");
-    EXPECT_EQ(settings.timeBudgetMs, 2147483000);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 2147483000);
     run("sd 99999999999");
-    EXPECT_EQ(settings.maxDepth, INT32_MAX);
+    EXPECT_EQ(searchSettings.maxDepth, INT32_MAX);
     run("epdtime 99999999999");
     EXPECT_EQ(epdSeconds, INT32_MAX);
     run("epdtime -99999999999");
@@ -195,13 +194,13 @@ TEST_F(ConsoleTest, EvalPrintsPawnsFromWhitesSideWhateverTheEngineLastPlayed) {
         char expected[32];
         std::snprintf(expected, sizeof expected, " %.2f \n", static_cast<float>(white) * 0.01f);
         for (int side : {WHITE, BLACK}) {
-            settings.engineSide = side;
+            searchSettings.engineSide = side;
             EXPECT_EQ(run("eval"), expected) << c.fen << " engine side " << side;
         }
     }
     // A lone white queen is a large plus for white with either side to move.
     ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
-    settings.engineSide = BLACK;
+    searchSettings.engineSide = BLACK;
     EXPECT_EQ(run("eval").substr(0, 2), " 9");
 }
 
@@ -343,7 +342,7 @@ TEST_F(ConsoleTest, GoSearchesPlaysAndEndsForceMode) {
     EXPECT_NE(out.find("move e8"), std::string::npos) << out;
     EXPECT_FALSE(forceMode);
     EXPECT_EQ(pos.side, WHITE);
-    EXPECT_EQ(settings.engineSide, BLACK);
+    EXPECT_EQ(searchSettings.engineSide, BLACK);
 }
 
 TEST_F(ConsoleTest, BoardAndDDrawThePositionFromWhitesSide) {
@@ -403,11 +402,11 @@ TEST_F(ConsoleTest, VersionAndLinesThatAreNoCommand) {
     // Command words count only as the line's first word.
     const char* notFirst[] = {"e2e4 st", "e2e4 sd 3",         "stop",       "test",
                               "best",    "position startpos", "run perft 3"};
-    const EngineSettings before = settings;
+    const SearchSettings before = searchSettings;
     for (const char* line : notFirst) EXPECT_EQ(run(line, false), "") << line;
-    EXPECT_EQ(settings.timeBudgetMs, before.timeBudgetMs);
-    EXPECT_EQ(settings.maxDepth, before.maxDepth);
-    EXPECT_EQ(settings.fixedTime, before.fixedTime);
+    EXPECT_EQ(searchSettings.timeBudgetMs, before.timeBudgetMs);
+    EXPECT_EQ(searchSettings.maxDepth, before.maxDepth);
+    EXPECT_EQ(searchSettings.fixedTime, before.fixedTime);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "eval/pawn_hash.h"
-#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include "frontend/engine.h"
 #include "frontend/epd.h"
 #include "frontend/file_read.h"
+#include "frontend/protocol.h"
+#include "frontend/search_settings.h"
 #include "frontend/temp_file.h"
-#include "search/settings.h"
 #include "search/tt.h"
 
 namespace {
@@ -39,13 +40,13 @@ protected:
         bookClose();
     }
     void SetUp() override {
-        settings.uciMode = 0;
-        settings.noTimeLimit = 1;  // searches limited by depth alone, as after "sd"
-        settings.maxDepth = 2;
-        settings.fixedTime = 0;
+        uciMode = false;
+        searchSettings.noTimeLimit = 1;  // searches limited by depth alone, as after "sd"
+        searchSettings.maxDepth = 2;
+        searchSettings.fixedTime = 0;
     }
     void TearDown() override {
-        settings.noTimeLimit = 0;
+        searchSettings.noTimeLimit = 0;
         setPosition(START_FEN);
     }
 
@@ -90,8 +91,8 @@ TEST_F(EpdRun, SummaryOfTenPositions) {
     EXPECT_EQ(out.find("\"broken\""), std::string::npos);  // a refused position prints no header
     EXPECT_NE(out.find("error: position 6 - no results\n"), std::string::npos);
     EXPECT_TRUE(endsWith(out, summary("25/100 (25.0%)", "2/10 (20.0%)"))) << out;
-    EXPECT_EQ(settings.fixedTime, 0);
-    EXPECT_EQ(settings.timeBudgetMs, 4985);
+    EXPECT_EQ(searchSettings.fixedTime, 0);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 4985);
 }
 
 TEST_F(EpdRun, TimeSelection) {
@@ -117,7 +118,7 @@ TEST_F(EpdRun, TimeSelection) {
                                  std::to_string(static_cast<unsigned long long>(pawnHashMask)) +
                                  " entries\n\n";
         EXPECT_EQ(out.substr(0, head.size()), head) << c.seconds;
-        EXPECT_EQ(settings.timeBudgetMs, c.budget) << c.seconds;
+        EXPECT_EQ(searchSettings.timeBudgetMs, c.budget) << c.seconds;
     }
 }
 
@@ -204,14 +205,14 @@ TEST_F(EpdRun, EmptySuitePrintsZeroTotals) {
 }
 
 TEST_F(EpdRun, LineWithoutBestMoveEndsTheRun) {
-    settings.fixedTime = 1;
+    searchSettings.fixedTime = 1;
     const std::string out =
         run(suiteLine(WHITE_KF2, "first", "Kf2=10") + "\n" + suiteLine(WHITE_KF2, "third", ""), 1);
     EXPECT_NE(out.find("\"Kf2=10\" score = 10\n"), std::string::npos);
     EXPECT_TRUE(endsWith(out, "error: epd different format\n\n")) << out;
     EXPECT_EQ(out.find("\"third\""), std::string::npos);
     EXPECT_EQ(out.find("total score"), std::string::npos);
-    EXPECT_EQ(settings.fixedTime, 0);  // the run's fixed time does not outlive it
+    EXPECT_EQ(searchSettings.fixedTime, 0);  // the run's fixed time does not outlive it
 }
 
 TEST_F(EpdRun, LineOverTheBoundEndsTheRunAsALineOfAnotherFormat) {
@@ -224,7 +225,7 @@ TEST_F(EpdRun, LineOverTheBoundEndsTheRunAsALineOfAnotherFormat) {
     EXPECT_TRUE(endsWith(out, "error: epd different format\n\n")) << out.substr(0, 2000);
     EXPECT_EQ(out.find("\"long\""), std::string::npos);
     EXPECT_EQ(out.find("\"after\""), std::string::npos);
-    EXPECT_EQ(settings.fixedTime, 0);
+    EXPECT_EQ(searchSettings.fixedTime, 0);
 }
 
 TEST_F(EpdRun, LineAtTheBoundIsRead) {

@@ -7,17 +7,27 @@
 
 #include "board/fen.h"
 #include "frontend/engine.h"
-#include "search/settings.h"
+#include "frontend/engine_options.h"
+#include "frontend/protocol.h"
+#include "frontend/search_settings.h"
+#include "search/go_limits.h"
 
-// Runs the start-up once per test and puts the settings back afterwards, so
-// that tests run in one process do not see each other's settings.
+// Runs the start-up once per test and puts the protocol mode, the options and
+// the search settings back afterwards, so that tests run in one process do not
+// see each other's.
 class FrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engineInit();
-        saved = settings;
+        savedUciMode = uciMode;
+        savedOptions = options;
+        savedSettings = searchSettings;
     }
-    void TearDown() override { settings = saved; }
+    void TearDown() override {
+        uciMode = savedUciMode;
+        options = savedOptions;
+        searchSettings = savedSettings;
+    }
 
     static std::string fen() {
         char buffer[FEN_BUFFER_SIZE];
@@ -25,7 +35,9 @@ protected:
         return buffer;
     }
 
-    EngineSettings saved{};
+    bool savedUciMode = false;
+    EngineOptions savedOptions{};
+    SearchSettings savedSettings{};
 };
 
 // Output of what runs between the two calls.

@@ -39,7 +39,7 @@ class UciTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        settings.uciMode = 1;
+        uciMode = true;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         savedStdin = dup(0);
@@ -47,7 +47,7 @@ protected:
         close(fds[0]);
         inputWriter = fds[1];
         uciInputReset();
-        goLimitsReset();
+        activeLimits = SearchLimits{};
     }
     void TearDown() override {
         close(inputWriter);
@@ -188,18 +188,18 @@ TEST_F(UciTest, MoveListsOfAnyLength) {
 
 TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
     // The limits of the clock alone, without the time kept back for the link.
-    settings.moveOverheadMs = 0;
+    options.moveOverheadMs = 0;
     ASSERT_TRUE(setPosition(START_FEN));
     captureOutput();
     uciGo("wtime 200 btime 100000 winc 0 binc 0\n");
     std::string out = capturedOutput();
     EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
     // 150 ms beyond the reserve over 40 moves; the hard limit five targets.
-    EXPECT_EQ(settings.timeBudgetMs, 15);
-    EXPECT_EQ(settings.timeTargetMs, 3);
-    EXPECT_EQ(settings.noTimeLimit, 0);
-    EXPECT_EQ(settings.fixedTime, 0);
-    EXPECT_EQ(settings.maxDepth, 50);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 15);
+    EXPECT_EQ(searchSettings.timeTargetMs, 3);
+    EXPECT_EQ(searchSettings.noTimeLimit, 0);
+    EXPECT_EQ(searchSettings.fixedTime, 0);
+    EXPECT_EQ(searchSettings.maxDepth, 50);
     EXPECT_EQ(fen(), START_FEN);
 
     uciPosition("startpos moves e2e4\n");
@@ -207,30 +207,30 @@ TEST_F(UciTest, GoSetsTheLimitsForTheSideToMove) {
     uciGo("wtime 100000 btime 400 movestogo 1\n");
     capturedOutput();
     // min(time / 2, time - 500) is negative: the search answers at its first poll.
-    EXPECT_EQ(settings.timeBudgetMs, MIN_BUDGET_MS);
-    EXPECT_EQ(settings.timeTargetMs, MIN_BUDGET_MS);
+    EXPECT_EQ(searchSettings.timeBudgetMs, MIN_BUDGET_MS);
+    EXPECT_EQ(searchSettings.timeTargetMs, MIN_BUDGET_MS);
 
     captureOutput();
     uciGo("movetime 40\n");
     capturedOutput();
-    EXPECT_EQ(settings.timeBudgetMs, 39);
-    EXPECT_EQ(settings.timeTargetMs, MIN_BUDGET_MS) << "movetime keeps the target";
-    EXPECT_EQ(settings.fixedTime, 1);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 39);
+    EXPECT_EQ(searchSettings.timeTargetMs, MIN_BUDGET_MS) << "movetime keeps the target";
+    EXPECT_EQ(searchSettings.fixedTime, 1);
 }
 
 TEST_F(UciTest, GoDepthLeavesTheClockFieldsAlone) {
-    settings.timeBudgetMs = 1234;
-    settings.timeTargetMs = 567;
-    settings.fixedTime = 1;
+    searchSettings.timeBudgetMs = 1234;
+    searchSettings.timeTargetMs = 567;
+    searchSettings.fixedTime = 1;
     captureOutput();
     uciGo("depth 2\n");
     const std::string out = capturedOutput();
     EXPECT_NE(out.find("bestmove "), std::string::npos);
-    EXPECT_EQ(settings.maxDepth, 2);
-    EXPECT_EQ(settings.noTimeLimit, 1);
-    EXPECT_EQ(settings.timeBudgetMs, 1234);
-    EXPECT_EQ(settings.timeTargetMs, 567);
-    EXPECT_EQ(settings.fixedTime, 1);
+    EXPECT_EQ(searchSettings.maxDepth, 2);
+    EXPECT_EQ(searchSettings.noTimeLimit, 1);
+    EXPECT_EQ(searchSettings.timeBudgetMs, 1234);
+    EXPECT_EQ(searchSettings.timeTargetMs, 567);
+    EXPECT_EQ(searchSettings.fixedTime, 1);
     EXPECT_EQ(fen(), START_FEN);
 }
 
@@ -307,18 +307,18 @@ TEST_F(UciTest, AnyRunOfBlanksPartsTheTokensOfEveryCommand) {
     runLine("setoption   name  PawnHash \t value   32\n");
     EXPECT_EQ(pawnHashBytes, 32 * 1048576);
     runLine(" setoption name  Reset   Timer On\tPonderhit   value  true\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 1);
     runLine("setoption name Reset Timer On Ponderhit\tvalue\tfalse\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 0);
 }
 
 TEST_F(UciTest, GoReadsItsNumbersAfterAnySpacing) {
     ASSERT_TRUE(setPosition(START_FEN));
-    settings.maxDepth = 0;
+    searchSettings.maxDepth = 0;
     captureOutput();
     uciCommand("  go   depth \t 2 \n");
     const std::string out = capturedOutput();
-    EXPECT_EQ(settings.maxDepth, 2);
+    EXPECT_EQ(searchSettings.maxDepth, 2);
     EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
 }
 
@@ -356,14 +356,14 @@ TEST_F(UciTest, HashOptions) {
 
 TEST_F(UciTest, ResetTimerOnPonderhitOption) {
     runLine("setoption name Reset Timer On Ponderhit value true\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 1);
     runLine("setoption name Reset Timer On Ponderhit value maybe\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 1);
     runLine("setoption name Reset Timer On Ponderhit value false\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 0);
     // The name at the very end of a line reads past nothing.
     runLine("Reset Timer On Ponderhit");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 0);
 }
 
 // Writes one big-endian value of the given width.
@@ -388,9 +388,9 @@ TEST_F(UciTest, OwnBookOptionClosesAndOpensTheBook) {
         std::fclose(f);
     }
     runLine("setoption name OwnBook value false\n");
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
     runLine("setoption name OwnBook value true\n");
-    EXPECT_EQ(settings.bookEnabled, 1);
+    EXPECT_EQ(options.bookEnabled, 1);
     // In a game on a clock a book move is answered at once, without a ponder move.
     // It is announced, and reported as a search of depth 0 scored by the static
     // evaluation after it.
@@ -422,7 +422,7 @@ TEST_F(UciTest, OwnBookOptionClosesAndOpensTheBook) {
         EXPECT_EQ(out.find("book"), std::string::npos) << go << out;
     }
     runLine("setoption name OwnBook value false\n");
-    EXPECT_EQ(settings.bookEnabled, 0);
+    EXPECT_EQ(options.bookEnabled, 0);
     EXPECT_NE(runLine("go depth 1\n").find("info"), std::string::npos);
 
     std::remove("book.bin");
@@ -475,27 +475,27 @@ TEST_F(UciTest, OptionNamesInAnyCaseAndSpacing) {
     for (const Case& c : cases) {
         EXPECT_EQ(runLine(c.line), c.said) << c.line;
         EXPECT_EQ(hashBytes, c.hashBytes) << c.line;
-        EXPECT_EQ(settings.multiPv, c.multiPv) << c.line;
-        EXPECT_EQ(settings.uciElo, c.elo) << c.line;
-        EXPECT_EQ(settings.moveOverheadMs, c.overhead) << c.line;
-        EXPECT_EQ(settings.limitStrength, c.limit) << c.line;
+        EXPECT_EQ(options.multiPv, c.multiPv) << c.line;
+        EXPECT_EQ(options.uciElo, c.elo) << c.line;
+        EXPECT_EQ(options.moveOverheadMs, c.overhead) << c.line;
+        EXPECT_EQ(options.limitStrength, c.limit) << c.line;
     }
     runLine("setoption name reset timer on ponderhit value true\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 1);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 1);
     runLine("setoption name RESET  TIMER\tON PONDERHIT Value FALSE\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 0);
 }
 
 // A value that is no number, or that is missing, keeps what the option held; one
 // out of range is clamped. Either is answered with what the option now holds.
 TEST_F(UciTest, RefusedOptionValuesKeepTheOldValueAndSaySo) {
-    constexpr i32 EngineSettings::*elo = &EngineSettings::uciElo;
-    constexpr i32 EngineSettings::*lines = &EngineSettings::multiPv;
+    constexpr i32 EngineOptions::*elo = &EngineOptions::uciElo;
+    constexpr i32 EngineOptions::*lines = &EngineOptions::multiPv;
     const std::string eloX = "info string UCI_Elo value x is not a number, UCI_Elo stays ";
     const std::string eloNone = "info string UCI_Elo has no value, UCI_Elo stays 1600\n";
     // Each row: a line, its answer, and the setting it leaves (on what the rows
     // before it left).
-    const std::tuple<const char*, std::string, i32 EngineSettings::*, i32> rows[] = {
+    const std::tuple<const char*, std::string, i32 EngineOptions::*, i32> rows[] = {
         {"setoption name UCI_Elo value x\n", eloX + "1900\n", elo, 1900},
         {"setoption name UCI_Elo value 1600\n", "", elo, 1600},
         {"setoption name UCI_Elo value x\n", eloX + "1600\n", elo, 1600},
@@ -519,9 +519,9 @@ TEST_F(UciTest, RefusedOptionValuesKeepTheOldValueAndSaySo) {
     };
     for (const auto& [line, said, field, value] : rows) {
         EXPECT_EQ(runLine(line), said) << line;
-        EXPECT_EQ(settings.*field, value) << line;
+        EXPECT_EQ(options.*field, value) << line;
     }
-    EXPECT_EQ(settings.uciElo, 1700);
+    EXPECT_EQ(options.uciElo, 1700);
     // A check option keeps its value the same way; a button needs no value.
     EXPECT_EQ(runLine("setoption name Ponder value yes\n"),
               "info string Ponder value yes is not true or false, Ponder stays false\n");
@@ -532,7 +532,7 @@ TEST_F(UciTest, RefusedOptionValuesKeepTheOldValueAndSaySo) {
         runLine("setoption name Reset Timer On Ponderhit value 1\n"),
         "info string Reset Timer On Ponderhit value 1 is not true or false, Reset Timer On Ponderhit stays "
         "false\n");
-    EXPECT_EQ(settings.resetTimerOnPonderhit, 0);
+    EXPECT_EQ(options.resetTimerOnPonderhit, 0);
     EXPECT_EQ(runLine("setoption name Clear Hash value now\n"), "");
 }
 
@@ -624,11 +624,11 @@ TEST_F(UciTest, GoReadsSearchMoves) {
     };
     for (const Case& c : cases) {
         const std::string out = runLine(c.go);
-        ASSERT_EQ(goLimits.rootMoveCount, static_cast<int>(c.moves.size())) << c.go;
+        ASSERT_EQ(activeLimits.rootMoveCount, static_cast<int>(c.moves.size())) << c.go;
         for (std::size_t i = 0; i < c.moves.size(); ++i) {
             u32 m = 0;
             ASSERT_TRUE(textToMove(c.moves[i].c_str(), m));
-            EXPECT_EQ(goLimits.rootMoves[i], legalMatch(m)) << c.go << i;
+            EXPECT_EQ(activeLimits.rootMoves[i], legalMatch(m)) << c.go << i;
         }
         const std::string best = bestMove(out);
         if (!c.moves.empty()) {
@@ -644,12 +644,12 @@ TEST_F(UciTest, BareGoSearchesUntilStop) {
     const std::string out = runLine("go\n");
     EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
     EXPECT_GE(ss.nodes, 8192u);
-    EXPECT_TRUE(settings.noTimeLimit);
-    EXPECT_TRUE(settings.waitForStop);
+    EXPECT_TRUE(activeLimits.noTimeLimit);
+    EXPECT_TRUE(activeLimits.waitForStop);
     // The other side's clock alone keeps the old allocation: time 0, a quick answer.
     runLine(pos.side == 0 ? "go btime 5000\n" : "go wtime 5000\n");
-    EXPECT_FALSE(settings.noTimeLimit);
-    EXPECT_EQ(settings.timeBudgetMs, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
+    EXPECT_EQ(activeLimits.timeBudgetMs, 0);
 }
 
 TEST_F(UciTest, GoMateStopsAtTheMate) {
@@ -758,7 +758,7 @@ TEST_F(UciTest, GoNodesIsAnUnsigned64BitCount) {
     for (const Case& c : cases) {
         ASSERT_TRUE(setPosition(START_FEN));
         const std::string out = runLine(c.go);
-        EXPECT_EQ(goLimits.nodes, c.nodes) << c.go;
+        EXPECT_EQ(activeLimits.nodes, c.nodes) << c.go;
         EXPECT_NE(out.find("bestmove "), std::string::npos) << c.go << out;
         EXPECT_EQ(out.find("info string"), std::string::npos) << c.go << out;
     }
@@ -773,7 +773,7 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     std::string out = runLine("go infinite\n");
     EXPECT_NE(out.find("info depth 50 "), std::string::npos) << out;
     EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << "held until the stop: " << out;
-    EXPECT_EQ(settings.noTimeLimit, 1);
+    EXPECT_EQ(activeLimits.noTimeLimit, 1);
     std::string line;
     EXPECT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Pending) << "the stop was read: " << line;
 
@@ -781,12 +781,12 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     sendInput("ponderhit\nisready\nstop\n");
     out = runLine("go ponder infinite wtime 1000 btime 1000\n");
     EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << out;
-    EXPECT_EQ(settings.noTimeLimit, 1);
+    EXPECT_EQ(activeLimits.noTimeLimit, 1);
 
     // A ponder search ends on the ponderhit: its move is out before the isready.
     sendInput("ponderhit\nisready\n");
     out = runLine("go ponder wtime 100000 btime 100000\n");
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
     EXPECT_NE(out.find("bestmove a5a4 "), std::string::npos) << out;
     EXPECT_EQ(out.find("readyok"), std::string::npos) << out;
     ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);
@@ -836,7 +836,7 @@ TEST_F(UciTest, AFiveMillisecondBudgetAnswersInTime) {
     // and a poll every 256 nodes. The median of a few searches must stay within
     // 20 ms of the limit, a bound for a loaded machine and a slow build: the old
     // poll every 8192 nodes alone took longer than that in the sanitizer build.
-    settings.moveOverheadMs = 10;
+    options.moveOverheadMs = 10;
     std::vector<i64> took;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(setPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
@@ -844,7 +844,7 @@ TEST_F(UciTest, AFiveMillisecondBudgetAnswersInTime) {
         const std::string out = runLine("go wtime 100 btime 100 winc 10 binc 10\n");
         took.push_back(steadyMs() - start);
         EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
-        EXPECT_EQ(settings.timeBudgetMs, 5);
+        EXPECT_EQ(searchSettings.timeBudgetMs, 5);
         EXPECT_EQ(pollNodeMask, MIN_POLL_NODES - 1);
     }
     std::sort(took.begin(), took.end());
@@ -855,14 +855,14 @@ TEST_F(UciTest, AFiveMillisecondBudgetAnswersInTime) {
 TEST_F(UciTest, TheStrengthLimitKeepsAHumanPace) {
     runLine("setoption name UCI_LimitStrength value true\n");
     runLine("setoption name UCI_Elo value 1350\n");
-    settings.moveOverheadMs = 10;
+    options.moveOverheadMs = 10;
     // 3 s sudden death: a target of 63 ms, a hard limit of 315. The budget of 3300
     // nodes is searched in a few milliseconds, then the engine waits for its target.
     ASSERT_TRUE(setPosition(START_FEN));
     i64 start = steadyMs();
     std::string out = runLine("go wtime 3000 btime 3000\n");
     i64 took = steadyMs() - start;
-    EXPECT_EQ(settings.timeTargetMs, 63);
+    EXPECT_EQ(searchSettings.timeTargetMs, 63);
     EXPECT_LE(ss.nodes, strengthNodeBudget(1350) + 64) << out;
     EXPECT_GE(took, 63 - 1) << out;  // both clocks count whole milliseconds
     EXPECT_LT(took, 315 + 500) << out;
@@ -881,7 +881,7 @@ TEST_F(UciTest, TheStrengthLimitKeepsAHumanPace) {
     out = runLine("go wtime 60000 btime 60000\n");
     took = steadyMs() - start;
     later.join();
-    EXPECT_GE(settings.timeTargetMs, 1000);
+    EXPECT_GE(searchSettings.timeTargetMs, 1000);
     EXPECT_LT(took, 1000) << out;
     EXPECT_NE(out.find("readyok\n"), std::string::npos) << out;
     EXPECT_NE(out.find("bestmove "), std::string::npos) << out;

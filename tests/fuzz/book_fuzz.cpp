@@ -15,13 +15,14 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "frontend/book.h"
+#include "frontend/protocol.h"
+#include "frontend/search_request.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
-#include "search/settings.h"
 #include "search/think.h"
 
 namespace {
@@ -97,12 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzExpect(matchesSnapshot(before), "the book move was not taken back exactly", p.fen);
 
         // The search takes the book move (or searches when the move is refused).
-        settings.uciMode = 0;
-        think();
-        settings.uciMode = 1;
+        uciMode = false;
+        think(searchRequest());
+        uciMode = true;
         setUp(p);
-        think();
-        settings.uciMode = 0;
+        think(searchRequest());
+        uciMode = false;
         fuzzOutput();
         if (const char* fault = positionFault()) fuzzFail(fault, "after the search");
     }

@@ -22,12 +22,14 @@
 #include "eval/pawn_hash.h"
 #include "frontend/command_table.h"
 #include "frontend/console.h"
+#include "frontend/engine_options.h"
 #include "frontend/game_record.h"
+#include "frontend/protocol.h"
+#include "frontend/search_settings.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/legal_move.h"
-#include "search/settings.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -58,19 +60,28 @@ void writeFiles() {
 }
 
 struct SettingsView {
-    i32 uciMode, engineSide, maxDepth, timeBudgetMs, timeTargetMs, aspirationWindow;
+    bool uciMode;
+    i32 engineSide, maxDepth, timeBudgetMs, timeTargetMs;
     u8 noTimeLimit, fixedTime, resetTimerOnPonderhit, bookEnabled;
     i64 hashBytes, hashEntryMask, pawnHashBytes, pawnHashMask;
     bool operator==(const SettingsView&) const = default;
 };
 
 SettingsView viewSettings() {
-    const EngineSettings& s = settings;
-    return {s.uciMode,      s.engineSide,   s.maxDepth,
-            s.timeBudgetMs, s.timeTargetMs, s.aspirationWindow,
-            s.noTimeLimit,  s.fixedTime,    s.resetTimerOnPonderhit,
-            s.bookEnabled,  hashBytes,      hashEntryMask,
-            pawnHashBytes,  pawnHashMask};
+    const SearchSettings& s = searchSettings;
+    return {uciMode,
+            s.engineSide,
+            s.maxDepth,
+            s.timeBudgetMs,
+            s.timeTargetMs,
+            s.noTimeLimit,
+            s.fixedTime,
+            options.resetTimerOnPonderhit,
+            options.bookEnabled,
+            hashBytes,
+            hashEntryMask,
+            pawnHashBytes,
+            pawnHashMask};
 }
 
 bool isPowerOfTwo(i64 v) { return v > 0 && (v & (v - 1)) == 0; }
@@ -167,7 +178,7 @@ void consoleLine(const std::string& line) {
     }
     gameMovePlayed(pos.history[pos.histCount - 1].move, false);
     if (forceMode) return;
-    settings.engineSide = pos.side;
+    searchSettings.engineSide = pos.side;
     thinkAndRecord();
     fuzzOutput();
 }
@@ -200,12 +211,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             // Searches go no deeper than DEPTH_CAP plies: the line runs with the
             // depth limit capped, and the limit is put back unless the line set it.
-            const i32 depthLimit = settings.maxDepth;
-            settings.maxDepth = depthLimit <= 0 || depthLimit > DEPTH_CAP ? DEPTH_CAP : depthLimit;
-            const i32 capped = settings.maxDepth;
+            const i32 depthLimit = searchSettings.maxDepth;
+            searchSettings.maxDepth = depthLimit <= 0 || depthLimit > DEPTH_CAP ? DEPTH_CAP : depthLimit;
+            const i32 capped = searchSettings.maxDepth;
             consoleLine(line);
-            if (settings.maxDepth == capped && match.command != Command::SearchDepth)
-                settings.maxDepth = depthLimit;
+            if (searchSettings.maxDepth == capped && match.command != Command::SearchDepth)
+                searchSettings.maxDepth = depthLimit;
         } catch (const EngineQuit&) {
             // "quit", or the end of the input in the UCI loop.
             fuzzOutput();

@@ -19,11 +19,11 @@
 #include "board/position.h"
 #include "frontend/epd.h"
 #include "frontend/epd_score.h"
+#include "frontend/search_settings.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/position_check.h"
 #include "moves/movegen.h"
-#include "search/settings.h"
 
 namespace {
 
@@ -92,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string out = fuzzOutput();
     if (const char* fault = positionFault()) fuzzFail(fault, "after the suite");
     if (out.find("error: epd different format") == std::string::npos)
-        fuzzExpect(settings.fixedTime == 0, "the suite left fixedTime set");
+        fuzzExpect(searchSettings.fixedTime == 0, "the suite left fixedTime set");
     return 0;
 }

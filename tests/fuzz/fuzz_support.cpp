@@ -24,16 +24,18 @@
 #include "frontend/command_table.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
+#include "frontend/engine_options.h"
 #include "frontend/game_record.h"
 #include "frontend/number.h"
+#include "frontend/protocol.h"
 #include "frontend/quit.h"
+#include "frontend/search_settings.h"
 #include "frontend/thread_count.h"
 #include "fuzz/fuzz_check.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
 #include "moves/perft.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/tt.h"
 
 u64 fuzzNodeBudget = 16384;
@@ -51,7 +53,10 @@ constexpr std::size_t INPUT_LIMIT = 60000;
 std::string workDir;
 std::string fuzzerDir;
 bool started = false;
-EngineSettings startSettings;
+// The protocol mode, options and search settings at start-up.
+bool startUciMode = false;
+EngineOptions startOptions{};
+SearchSettings startSettings{};
 u64 fakeMicros = 0;
 int inputWriter = -1;
 int pollsThisInput = 0;
@@ -165,7 +170,7 @@ void checkMoves() {
         return;
     }
     for (;;) {
-        const bool uci = settings.uciMode == 1;
+        const bool uci = uciMode;
         const std::size_t at = output.find(uci ? "bestmove " : "\nmove ", scanned);
         if (at == std::string::npos) {
             // Keep the tail that may begin a pattern.
@@ -241,7 +246,7 @@ void checkInfo(const std::string& line) {
 }
 
 void checkLines() {
-    if (settings.uciMode != 1) {
+    if (!uciMode) {
         lineScanned = output.size();
         return;
     }
@@ -368,7 +373,9 @@ void resetEngine() {
     else
         pawnHashClear();
     fuzzExpect(ttTable != nullptr && pawnTable != nullptr, "a hash table is gone");
-    settings = startSettings;
+    uciMode = startUciMode;
+    options = startOptions;
+    searchSettings = startSettings;
     setThreadCount(THREADS_MIN);
     std::memset(&ss, 0, sizeof ss);
     epdSeconds = 0;
@@ -412,7 +419,9 @@ void fuzzStart() {
     engineInit();
     ttAllocate(TABLE_MB);
     pawnHashAllocate(TABLE_MB);
-    startSettings = settings;
+    startUciMode = uciMode;
+    startOptions = options;
+    startSettings = searchSettings;
     output.clear();
     scanned = 0;
     lineScanned = 0;

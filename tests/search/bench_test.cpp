@@ -16,10 +16,10 @@ TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     ASSERT_TRUE(makeMove(mv("f1b5")));
     const u64 key = pos.hashKey;
-    settings.maxDepth = 5;
-    settings.noTimeLimit = 0;
-    settings.timeBudgetMs = 1;  // the bench runs without a time limit regardless
-    settings.uciMode = 0;
+    activeLimits.maxDepth = 5;
+    activeLimits.noTimeLimit = 0;
+    activeLimits.timeBudgetMs = 1;  // the bench runs without a time limit regardless
+    activeLimits.uci = false;
     ss.killer1[3] = 0x4321;
     u64 first = 0;
     const std::string out = captureOutput([&] { first = runBench(); });
@@ -31,9 +31,9 @@ TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
     // The game and the settings are as before.
     EXPECT_EQ(pos.hashKey, key);
     EXPECT_EQ(pos.histCount, 1);
-    EXPECT_EQ(settings.maxDepth, 5);
-    EXPECT_EQ(settings.timeBudgetMs, 1);
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.maxDepth, 5);
+    EXPECT_EQ(activeLimits.timeBudgetMs, 1);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
     EXPECT_EQ(ss.killer1[3], 0x4321u);
 
     ASSERT_TRUE(ttAllocate(16));

@@ -28,28 +28,28 @@ TEST_F(Clock, ElapsedTimeWrapsIn32Bits) {
 }
 
 TEST_F(Clock, HardLimitRaisesStop) {
-    settings.timeBudgetMs = 50000;
-    settings.searchStartMs = nowMs() - 49000;
+    activeLimits.timeBudgetMs = 50000;
+    searchStartMs = nowMs() - 49000;
     checkTime();
     EXPECT_FALSE(ss.stop);
-    settings.searchStartMs = nowMs() - 50000;
+    searchStartMs = nowMs() - 50000;
     checkTime();
     EXPECT_TRUE(ss.stop);
 }
 
 TEST_F(Clock, PollChecksTimeOnlyWithALimit) {
-    settings.timeBudgetMs = 10;
-    settings.searchStartMs = nowMs() - 100;
-    settings.noTimeLimit = 1;
+    activeLimits.timeBudgetMs = 10;
+    searchStartMs = nowMs() - 100;
+    activeLimits.noTimeLimit = 1;
     pollInput();
     EXPECT_FALSE(ss.stop);
-    settings.noTimeLimit = 0;
+    activeLimits.noTimeLimit = 0;
     pollInput();
     EXPECT_TRUE(ss.stop);
 }
 
 TEST_F(Clock, UciIsReadyAndStop) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     sendInput("isready\n");
     EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\n");
     EXPECT_FALSE(ss.stop);
@@ -62,77 +62,77 @@ TEST_F(Clock, UciIsReadyAndStop) {
 }
 
 TEST_F(Clock, PonderhitWithTimerReset) {
-    settings.uciMode = 1;
-    goLimits.ponder = 1;
-    settings.noTimeLimit = 1;
-    settings.resetTimerOnPonderhit = 1;
-    settings.timeBudgetMs = 1000;
-    settings.searchStartMs = nowMs() - 5000;  // pondered longer than the budget
+    activeLimits.uci = true;
+    activeLimits.ponder = 1;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.resetTimerOnPonderhit = 1;
+    activeLimits.timeBudgetMs = 1000;
+    searchStartMs = nowMs() - 5000;  // pondered longer than the budget
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
     EXPECT_EQ(ss.nodes, 0u);
-    EXPECT_LT(elapsedMs(settings.searchStartMs), 100);
+    EXPECT_LT(elapsedMs(searchStartMs), 100);
     EXPECT_FALSE(ss.stop);
 }
 
 TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
-    settings.uciMode = 1;
-    goLimits.ponder = 1;
-    settings.noTimeLimit = 1;
-    settings.timeBudgetMs = 1000;
+    activeLimits.uci = true;
+    activeLimits.ponder = 1;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.timeBudgetMs = 1000;
     const i32 start = nowMs() - 5000;
-    settings.searchStartMs = start;
+    searchStartMs = start;
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
     EXPECT_EQ(ss.nodes, 8192u);
-    EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_EQ(searchStartMs, start);
     EXPECT_TRUE(ss.stop) << "the budget had passed during the ponder";
 }
 
 // "ponderhit" belongs to a ponder search; in any other (a "go infinite") it is
 // dropped like an unknown line, and a search that waits for "stop" goes on waiting.
 TEST_F(Clock, PonderhitOutsideAPonderSearchChangesNothing) {
-    settings.uciMode = 1;
-    settings.noTimeLimit = 1;
-    settings.waitForStop = 1;
+    activeLimits.uci = true;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.waitForStop = 1;
     // With the timer reset on, a ponderhit taken would restart the clock and the nodes.
-    settings.resetTimerOnPonderhit = 1;
-    settings.searchStartMs = nowMs() - 5000;
-    const i32 start = settings.searchStartMs;
+    activeLimits.resetTimerOnPonderhit = 1;
+    searchStartMs = nowMs() - 5000;
+    const i32 start = searchStartMs;
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(settings.noTimeLimit, 1);
-    EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_EQ(activeLimits.noTimeLimit, 1);
+    EXPECT_EQ(searchStartMs, start);
     EXPECT_EQ(ss.nodes, 8192u);
     EXPECT_FALSE(ss.stop);
     sendInput("ponderhit\nisready\nponderhit\nstop\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_TRUE(ss.stop) << "only the stop ended the wait";
-    EXPECT_EQ(settings.noTimeLimit, 1);
+    EXPECT_EQ(activeLimits.noTimeLimit, 1);
 }
 
 // A second "ponderhit" finds a search already on the clock: with the timer reset on,
 // it must not restart the clock or the node count.
 TEST_F(Clock, ASecondPonderhitChangesNothing) {
-    settings.uciMode = 1;
-    settings.noTimeLimit = 1;
-    settings.resetTimerOnPonderhit = 1;
-    settings.timeBudgetMs = 100000;
-    goLimits.ponder = 1;
+    activeLimits.uci = true;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.resetTimerOnPonderhit = 1;
+    activeLimits.timeBudgetMs = 100000;
+    activeLimits.ponder = 1;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
     const i32 start = nowMs() - 3000;
-    settings.searchStartMs = start;
+    searchStartMs = start;
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(settings.searchStartMs, start);
+    EXPECT_EQ(searchStartMs, start);
     EXPECT_EQ(ss.nodes, 8192u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Clock, ConsoleDropsEveryLine) {
 }
 
 TEST_F(Clock, BenchDoesNotReadInput) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     sendInput("stop\n");
     inputPollOff = true;
     pollInput();
@@ -157,7 +157,7 @@ TEST_F(Clock, BenchDoesNotReadInput) {
 }
 
 TEST_F(Clock, StoppedSearchLeavesLaterLinesWaiting) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     sendInput("stop\nposition startpos moves e2e4\ngo depth 1\n");
     pollInput();
     ASSERT_TRUE(ss.stop);
@@ -173,7 +173,7 @@ TEST_F(Clock, StoppedSearchLeavesLaterLinesWaiting) {
 }
 
 TEST_F(Clock, UciPollReadsEveryWaitingLineUpToStop) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     std::string flood;
     for (int i = 0; i < 500; ++i) flood += i % 2 ? "isready\n" : "  \tisready \n";
     sendInput((flood + "debug on\nstop\nisready\nposition startpos\n").c_str());
@@ -187,10 +187,10 @@ TEST_F(Clock, UciPollReadsEveryWaitingLineUpToStop) {
 }
 
 TEST_F(Clock, UciPollReadsNoMoreOnceTheTimeIsUp) {
-    settings.uciMode = 1;
-    settings.noTimeLimit = 0;
-    settings.timeBudgetMs = 10;
-    settings.searchStartMs = nowMs() - 100;
+    activeLimits.uci = true;
+    activeLimits.noTimeLimit = 0;
+    activeLimits.timeBudgetMs = 10;
+    searchStartMs = nowMs() - 100;
     sendInput("isready\nposition startpos moves e2e4\ngo wtime 0 btime 0\n");
     EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\n");
     EXPECT_TRUE(ss.stop);
@@ -200,14 +200,14 @@ TEST_F(Clock, UciPollReadsNoMoreOnceTheTimeIsUp) {
 }
 
 TEST_F(Clock, UciPollActsOnPonderhitAndReadsOn) {
-    settings.uciMode = 1;
-    goLimits.ponder = 1;
-    settings.noTimeLimit = 1;
-    settings.timeBudgetMs = 100000;
-    settings.searchStartMs = nowMs();
+    activeLimits.uci = true;
+    activeLimits.ponder = 1;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.timeBudgetMs = 100000;
+    searchStartMs = nowMs();
     sendInput("isready\n ponderhit\nisready\n");
     EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\nreadyok\n");
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
     EXPECT_FALSE(ss.stop);
     // Half a line waits for the rest, and is not taken for a command before it.
     sendInput("isre");
@@ -218,7 +218,7 @@ TEST_F(Clock, UciPollActsOnPonderhitAndReadsOn) {
 }
 
 TEST_F(Clock, UciPollDropsAnOverlongLineWhole) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     // "stop" at the end of an over-long line is no command.
     std::string line(UCI_LINE_LIMIT + 10, 'x');
     line += " stop\nisready\n";
@@ -232,22 +232,22 @@ TEST_F(Clock, UciPollDropsAnOverlongLineWhole) {
 }
 
 TEST_F(Clock, UciQuitEndsTheProgram) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     sendInput("quit\n");
     EXPECT_EXIT(pollInput(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Clock, UciEndOfInputIsQuit) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     close(inputWriter);
     inputWriter = -1;
     EXPECT_EXIT(pollInput(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
-    settings.uciMode = 1;
-    settings.noTimeLimit = 1;
-    settings.waitForStop = 1;
+    activeLimits.uci = true;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.waitForStop = 1;
     sendInput("isready\nposition startpos\nstop\nisready\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_TRUE(ss.stop);
@@ -255,28 +255,28 @@ TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
     // What a new search clears.
     ss.stop = false;
     stopCommanded = false;
-    settings.waitForStop = 0;
+    activeLimits.waitForStop = 0;
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "") << "returns at once when not waiting";
     // the second "isready" is still there
-    settings.waitForStop = 1;
-    goLimits.ponder = 1;
+    activeLimits.waitForStop = 1;
+    activeLimits.ponder = 1;
     sendInput("ponderhit\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
-    EXPECT_EQ(settings.noTimeLimit, 0);
+    EXPECT_EQ(activeLimits.noTimeLimit, 0);
 }
 
 // A ponder or infinite search that its node limit (or the strength budget) stopped
 // has raised its stop flag itself: it still holds its move until "stop" or
 // "ponderhit" is read.
 TEST_F(Clock, SearchStoppedByItsLimitStillWaitsForStop) {
-    settings.uciMode = 1;
-    settings.noTimeLimit = 1;
-    settings.waitForStop = 1;
+    activeLimits.uci = true;
+    activeLimits.noTimeLimit = 1;
+    activeLimits.waitForStop = 1;
     stopCommanded = false;
     for (const char* end : {"stop\n", "ponderhit\n"}) {
         ss.stop = true;  // raised by the node limit
-        goLimits.ponder = 1;
-        settings.noTimeLimit = 1;
+        activeLimits.ponder = 1;
+        activeLimits.noTimeLimit = 1;
         sendInput((std::string("isready\nisready\n") + end + "isready\n").c_str());
         EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\nreadyok\n") << end;
         std::string line;
@@ -287,28 +287,28 @@ TEST_F(Clock, SearchStoppedByItsLimitStillWaitsForStop) {
 }
 
 TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     sendInput("stop\n");
-    settings.noTimeLimit = 1;  // "go depth"
+    activeLimits.noTimeLimit = 1;  // "go depth"
     waitForStop();
-    settings.waitForStop = 1;
-    settings.noTimeLimit = 0;  // after a ponderhit
+    activeLimits.waitForStop = 1;
+    activeLimits.noTimeLimit = 0;  // after a ponderhit
     waitForStop();
-    settings.uciMode = 0;
-    settings.noTimeLimit = 1;
+    activeLimits.uci = false;
+    activeLimits.noTimeLimit = 1;
     waitForStop();
     EXPECT_FALSE(ss.stop) << "no line was read";
 }
 
 TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    settings.uciMode = 1;
-    goLimits.ponder = 1;
-    settings.noTimeLimit = 1;
-    settings.waitForStop = 1;
-    settings.maxDepth = 3;
+    limits.uci = true;
+    limits.ponder = 1;
+    limits.noTimeLimit = 1;
+    limits.waitForStop = 1;
+    limits.maxDepth = 3;
     sendInput("isready\nponderhit\n");
-    const std::string out = captureOutput([] { think(); });
+    const std::string out = captureOutput([&] { think(limits); });
     const std::size_t ready = out.find("readyok\n");
     ASSERT_NE(ready, std::string::npos) << out;
     // The closing line comes with the move, after the wait.
@@ -321,11 +321,11 @@ TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
 
 TEST_F(Clock, InfiniteUciSearchEndsOnStop) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    settings.uciMode = 1;
-    settings.noTimeLimit = 1;
-    settings.maxDepth = 0;
+    limits.uci = true;
+    limits.noTimeLimit = 1;
+    limits.maxDepth = 0;
     sendInput("isready\nstop\n");
-    const std::string out = captureOutput([] { think(); });
+    const std::string out = captureOutput([&] { think(limits); });
     const std::size_t ready = out.find("readyok\n");
     const std::size_t best = out.find("bestmove ");
     EXPECT_NE(ready, std::string::npos);

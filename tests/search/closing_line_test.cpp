@@ -16,10 +16,10 @@ class Closing : public SearchTest {
 protected:
     static std::vector<std::string> lines(const std::string& out) { return outputLines(out); }
     // The UCI search of the current position; the board stays as it is.
-    static std::vector<std::string> uciThink() {
-        settings.uciMode = 1;
-        const std::string out = captureOutput([] { think(); });
-        settings.uciMode = 0;
+    std::vector<std::string> uciThink() {
+        limits.uci = true;
+        const std::string out = captureOutput([&] { think(limits); });
+        limits.uci = false;
         return lines(out);
     }
     // A report on a line of the current position, as the root would note it.
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(Closing, NodeLimitedSearchClosesWithItsTotal) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    goLimits.nodes = 30000;
+    limits.nodes = 30000;
     const std::vector<std::string> out = uciThink();
-    goLimits.nodes = 0;
+    limits.nodes = 0;
     ASSERT_GE(out.size(), 2u);
     std::vector<std::string> m;
     ASSERT_TRUE(matchPattern(out.back().c_str(), "bestmove % *", m)) << out.back();
@@ -88,12 +88,12 @@ TEST_F(Closing, EveryEndOfASearchHasItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         ttClear();
-        settings.maxDepth = c.depth;
-        settings.multiPv = c.multiPv;
-        goLimits.mateMoves = c.mateMoves;
+        limits.maxDepth = c.depth;
+        limits.multiPv = c.multiPv;
+        limits.mateMoves = c.mateMoves;
         const std::vector<std::string> out = uciThink();
-        settings.multiPv = 1;
-        goLimits.mateMoves = 0;
+        limits.multiPv = 1;
+        limits.mateMoves = 0;
         ASSERT_GE(out.size(), 2u);
         std::vector<std::string> m;
         EXPECT_TRUE(matchPattern(out[out.size() - 2].c_str(), c.pattern, m)) << out[out.size() - 2];
@@ -105,7 +105,7 @@ TEST_F(Closing, EveryEndOfASearchHasItsLine) {
 
 TEST_F(Closing, LineRepeatsTheLatestReportOnTheMovePlayed) {
     load("r4rk1/5ppp/p3q1n1/2p2NQ1/4n3/P3P3/1B3PPP/1R3RK1 w - - 0 1");
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     ss.nodes = 777;
     // A bound is shown as a plain score.
     clearRootReports();
@@ -140,7 +140,7 @@ TEST_F(Closing, LineRepeatsTheLatestReportOnTheMovePlayed) {
     const std::string zero = "info depth 0 seldepth 0 score cp " + std::to_string(staticAfter("b2g7")) +
                              " time # nodes 777 nps # hashfull # pv b2g7  \n";
     EXPECT_TRUE(matchPattern(out, zero.c_str())) << out;
-    settings.uciMode = 0;
+    activeLimits.uci = false;
 }
 
 TEST_F(Closing, ConsoleShowsTheLineOfTheMovePlayed) {
@@ -148,14 +148,14 @@ TEST_F(Closing, ConsoleShowsTheLineOfTheMovePlayed) {
     // its own move alone, which the console does not print as it comes.
     load("2kr1bnr/pppqpppp/2n5/3p4/6b1/3P1NP1/PPPNPPBP/R1BQ1RK1 w - - 3 7");
     ASSERT_TRUE(makeMove(mv("c2c4")));
-    settings.maxDepth = 1;
-    const std::string out = captureOutput([] { think(); });
+    limits.maxDepth = 1;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_TRUE(matchPattern(out, " 1 # *#.# d5c4 d2c4 \n 1 # *#.# e7e6 \n*\nmove e7e6 \n\n")) << out;
     // When the move played heads the last line shown, nothing is added.
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_TRUE(makeMove(mv("e2e4")));
-    settings.maxDepth = 2;
-    const std::string second = captureOutput([] { think(); });
+    limits.maxDepth = 2;
+    const std::string second = captureOutput([&] { think(limits); });
     std::string lastShown;
     std::string played;
     std::vector<std::string> shown;
@@ -175,9 +175,9 @@ TEST_F(Closing, ConsoleShowsTheLineOfTheMovePlayed) {
 
 TEST_F(Closing, BookMoveLineIsDepthZero) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     const std::string out = captureOutput([&] { printDepthZeroLine(mv("g1f3")); });
-    settings.uciMode = 0;
+    activeLimits.uci = false;
     const std::string expected = "info depth 0 seldepth 0 score cp " + std::to_string(staticAfter("g1f3")) +
                                  " time # nodes 0 nps 0 hashfull # pv g1f3  \n";
     EXPECT_TRUE(matchPattern(out, expected.c_str())) << out;

@@ -21,18 +21,18 @@ protected:
 
     // Searches the current position to depth plies in console mode and returns the
     // output; the engine's move is left played, as the console leaves it.
-    static std::string consoleSearch(int depth) {
-        settings.uciMode = 0;
-        settings.maxDepth = depth;
-        return captureOutput([] { think(); });
+    std::string consoleSearch(int depth) {
+        limits.uci = false;
+        limits.maxDepth = depth;
+        return captureOutput([&] { think(limits); });
     }
 
     // Searches the current position to depth plies in UCI mode (the board stays as it is).
-    static UciResult uciSearch(int depth) {
-        settings.uciMode = 1;
-        settings.maxDepth = depth;
-        const std::string out = captureOutput([] { think(); });
-        settings.uciMode = 0;
+    UciResult uciSearch(int depth) {
+        limits.uci = true;
+        limits.maxDepth = depth;
+        const std::string out = captureOutput([&] { think(limits); });
+        limits.uci = false;
         UciResult r;
         std::istringstream in(out);
         for (std::string l; std::getline(in, l);) {
@@ -269,10 +269,10 @@ TEST_F(Mate, CheckmateOutranksTheFiftyMoveRule) {
     // The draw of the last case scores 0 in UCI.
     load("k7/8/2K5/8/8/8/7Q/8 w - - 98 80");
     ttClear();
-    settings.uciMode = 1;
-    settings.maxDepth = 5;
-    const std::string out = captureOutput([] { think(); });
-    settings.uciMode = 0;
+    limits.uci = true;
+    limits.maxDepth = 5;
+    const std::string out = captureOutput([&] { think(limits); });
+    limits.uci = false;
     EXPECT_TRUE(matchPattern(out, "*info depth 5 seldepth # score cp 0 *")) << out;
 }
 
@@ -360,12 +360,12 @@ TEST_P(MateLines, EveryMateScoreShowsItsMate) {
         SCOPED_TRACE(mateLimit);
         load(p.fen);
         ttClear();
-        goLimits.mateMoves = mateLimit;
-        settings.uciMode = 1;
-        settings.maxDepth = mateLimit > 0 ? 0 : depth;
-        const std::string out = captureOutput([] { think(); });
-        settings.uciMode = 0;
-        goLimits.mateMoves = 0;
+        limits.mateMoves = mateLimit;
+        limits.uci = true;
+        limits.maxDepth = mateLimit > 0 ? 0 : depth;
+        const std::string out = captureOutput([&] { think(limits); });
+        limits.uci = false;
+        limits.mateMoves = 0;
         std::vector<std::string> last;
         EXPECT_GT(checkMateLines(out, last), 0) << "no mate found:\n" << out;
         // The closing line is the last mate line, the move played its first move.

@@ -108,9 +108,9 @@ TEST_F(Pvs, LeavesThePositionAsItWas) {
 TEST_F(Pvs, StoppedSearchReturnsZeroAndLeavesThePosition) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     const u64 key = pos.hashKey;
-    settings.noTimeLimit = 0;
-    settings.timeBudgetMs = 0;  // the first poll stops the search
-    settings.searchStartMs = nowMs();
+    activeLimits.noTimeLimit = 0;
+    activeLimits.timeBudgetMs = 0;  // the first poll stops the search
+    searchStartMs = nowMs();
     pos.ply = 1;
     ss.nodes = 1;
     EXPECT_EQ(searchNode(-30000, 30000, 40, true, false), 0);

@@ -57,9 +57,9 @@ TEST_F(Root, ConsoleLineFromWhitesView) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     setPv({"e2e4", "e7e5"});
     ss.nodes = 123456;
-    settings.engineSide = 1;
+    activeLimits.engineSide = 1;
     EXPECT_EQ(captureOutput([] { printNewBest(-35, 24); }), " 6 123456      0.35 e2e4 e7e5 \n");
-    settings.engineSide = 0;
+    activeLimits.engineSide = 0;
     EXPECT_EQ(captureOutput([] { printNewBest(-35, 24); }), " 6 123456     -0.35 e2e4 e7e5 \n");
     EXPECT_EQ(captureOutput([] { printNewBest(0, 40); }), "10 123456      0.00 e2e4 e7e5 \n");
     ss.nodes = 123456789012ULL;
@@ -70,8 +70,8 @@ TEST_F(Root, ConsoleLineFromWhitesView) {
 
 TEST_F(Root, UciLineFormats) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    settings.uciMode = 1;
-    settings.searchStartMs = nowMs();
+    activeLimits.uci = true;
+    searchStartMs = nowMs();
     ss.nodes = 5000;
     setPv({"e2e4", "e7e5", "g1f3"});
     const char* line = "info depth # seldepth # score * #* time # nodes 5000 nps # hashfull # pv * \n";
@@ -260,7 +260,7 @@ TEST_F(Root, PvTextStopsWhereTheGameWouldEnd) {
         }
         for (std::size_t i = 0; i < c.pv.size(); ++i) unmakeMove();
         ss.pvLength[0] = static_cast<int>(c.pv.size());
-        settings.uciMode = 1;
+        activeLimits.uci = true;
         char text[PV_TEXT_SIZE];
         buildPvText(text, static_cast<int>(c.pv.size()));
         EXPECT_STREQ(text, c.text) << c.fen << " after " << c.before;
@@ -271,12 +271,12 @@ TEST_F(Root, PvTextStopsWhereTheGameWouldEnd) {
 TEST_F(Root, PromotionLettersInLowerCaseForUci) {
     load("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     setPv({"a7a8n", "e8d7"});
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     char text[PV_TEXT_SIZE];
     buildPvText(text, 2);
     EXPECT_STREQ(text, "a7a8n e8d7 ");
     EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8n ");
-    settings.uciMode = 0;
+    activeLimits.uci = false;
     EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8N ") << "the console keeps the capital";
     ss.nodes = 10;
     EXPECT_EQ(captureOutput([] { printNewBest(900, 8); }), " 2 10          9.00 a7a8N e8d7 \n");
@@ -284,8 +284,8 @@ TEST_F(Root, PromotionLettersInLowerCaseForUci) {
 
 TEST_F(Root, UciProgressLines) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    settings.uciMode = 1;
-    settings.searchStartMs = nowMs();
+    activeLimits.uci = true;
+    searchStartMs = nowMs();
     const std::string out = captureOutput([] { rootSearch(-30000, 30000, 8); });
     const std::vector<std::string> v = lines(out);
     int seen = 0;
@@ -303,7 +303,7 @@ TEST_F(Root, UciProgressLines) {
 
 TEST_F(Root, NoOutputWhenSwitchedOff) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    settings.uciMode = 1;
+    activeLimits.uci = true;
     searchOutputOff = true;
     const std::string out = captureOutput([] { rootSearch(-30000, 30000, 8); });
     searchOutputOff = false;
@@ -322,8 +322,8 @@ TEST_F(Root, MatedAndStalematedRoots) {
 
 TEST_F(Root, FindsMateInOneAndReportsIt) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    settings.uciMode = 1;
-    settings.searchStartMs = nowMs();
+    activeLimits.uci = true;
+    searchStartMs = nowMs();
     int s = 0;
     const std::string out = captureOutput([&] { s = rootSearch(-30000, 30000, 8); });
     EXPECT_EQ(s, MATE_SCORE - 1);

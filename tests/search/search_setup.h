@@ -1,5 +1,5 @@
 // Shared set-up of the search tests: geometry tables, both hash tables, a clean
-// search state and settings, positions from FEN, moves from text, and captured output.
+// search state and limits, positions from FEN, moves from text, and captured output.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +21,6 @@
 #include "search/go_limits.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
-#include "search/settings.h"
 #include "search/tt.h"
 #include "search/uci_input.h"
 
@@ -39,6 +38,8 @@ protected:
     // lines into inputWriter.
     int savedStdin = -1;
     int inputWriter = -1;
+    // The limits of the search a test starts with think().
+    SearchLimits limits{};
 
     void SetUp() override {
         int fds[2];
@@ -60,19 +61,12 @@ protected:
         ttGeneration = 1;
         std::memset(&ss, 0, sizeof ss);
         stopCommanded = false;
-        settings.uciMode = 0;
-        settings.noTimeLimit = 1;
-        settings.engineSide = 0;
-        settings.maxDepth = 0;
-        settings.timeBudgetMs = 50000;
-        settings.timeTargetMs = 30000;
-        settings.fixedTime = 0;
-        settings.searchStartMs = 0;
-        settings.aspirationWindow = 20;
-        settings.resetTimerOnPonderhit = 0;
-        settings.bookEnabled = 0;
-        settings.waitForStop = 0;
-        goLimitsReset();
+        // A console search off the clock, for think(limits) and for the tests that
+        // poll or iterate as the running search (activeLimits).
+        limits = SearchLimits{};
+        limits.noTimeLimit = true;
+        activeLimits = limits;
+        searchStartMs = 0;
         pollNodeMask = NODES_PER_POLL - 1;
     }
     void TearDown() override {

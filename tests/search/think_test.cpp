@@ -43,10 +43,10 @@ TEST_F(Think, IterationLimits) {
 
 TEST_F(Think, StopsAtTheDepthLimit) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    settings.uciMode = 1;
-    settings.maxDepth = 3;
+    limits.uci = true;
+    limits.maxDepth = 3;
     const u64 key = pos.hashKey;
-    const std::string out = captureOutput([] { think(); });
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_EQ(deepestIteration(out), 3);
     EXPECT_NE(out.find("info depth 1 "), std::string::npos);
     EXPECT_NE(out.find("info depth 2 "), std::string::npos);
@@ -59,9 +59,9 @@ TEST_F(Think, StopsAtTheDepthLimit) {
 
 TEST_F(Think, NegativeDepthSearchesOnePly) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    settings.uciMode = 1;
-    settings.maxDepth = -7;
-    const std::string out = captureOutput([] { think(); });
+    limits.uci = true;
+    limits.maxDepth = -7;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_EQ(deepestIteration(out), 1);
     std::vector<std::string> m;
     const std::string last = lastLine(out);
@@ -72,7 +72,7 @@ TEST_F(Think, NegativeDepthSearchesOnePly) {
 }
 
 TEST_F(Think, NoLegalMoveAnswersNullMoveInUci) {
-    settings.uciMode = 1;
+    limits.uci = true;
     // The closing line says mated or stalemated and shows no line.
     struct Case {
         const char* fen;
@@ -83,7 +83,7 @@ TEST_F(Think, NoLegalMoveAnswersNullMoveInUci) {
     for (const Case& c : cases) {
         load(c.fen);
         ttStore(8, 0, BOUND_EXACT, makeMoveWord(sq("a1"), sq("a2")));  // a stale table move for the root
-        const std::string out = captureOutput([] { think(); });
+        const std::string out = captureOutput([&] { think(limits); });
         const std::string pattern = std::string("info depth 0 seldepth 0 score ") + c.score +
                                     " time # nodes # nps # hashfull #\nbestmove 0000\n";
         EXPECT_TRUE(matchPattern(out, pattern.c_str())) << out;
@@ -92,9 +92,9 @@ TEST_F(Think, NoLegalMoveAnswersNullMoveInUci) {
 
 TEST_F(Think, PonderMoveIsLegalAfterTheBestMove) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    settings.uciMode = 1;
-    settings.maxDepth = 4;
-    const std::string last = lastLine(captureOutput([] { think(); }));
+    limits.uci = true;
+    limits.maxDepth = 4;
+    const std::string last = lastLine(captureOutput([&] { think(limits); }));
     std::vector<std::string> m;
     ASSERT_TRUE(matchPattern(last.c_str(), "bestmove % ponder % ", m)) << last;
     u32 best = 0;
@@ -109,25 +109,25 @@ TEST_F(Think, PonderMoveFromTheTableOnlyWhenLegal) {
     // Mate in one: the PV has one move, so the reply comes from the table, and a
     // table move that is no move of the mated side is not offered.
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    settings.uciMode = 1;
-    settings.maxDepth = 2;
-    const std::string last = lastLine(captureOutput([] { think(); }));
+    limits.uci = true;
+    limits.maxDepth = 2;
+    const std::string last = lastLine(captureOutput([&] { think(limits); }));
     EXPECT_EQ(last, "bestmove d1d8 ");
 }
 
 TEST_F(Think, UciPromotionInLowerCase) {
     load("7k/P7/8/8/8/8/8/K7 w - - 0 1");
-    settings.uciMode = 1;
-    settings.maxDepth = 3;
-    const std::string out = captureOutput([] { think(); });
+    limits.uci = true;
+    limits.maxDepth = 3;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_TRUE(matchPattern(lastLine(out), "bestmove a7a8q *")) << lastLine(out);
     EXPECT_EQ(out.find("a7a8Q"), std::string::npos) << out;
 }
 
 TEST_F(Think, ConsolePlaysAndAnnouncesMate) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    settings.maxDepth = 3;
-    const std::string out = captureOutput([] { think(); });
+    limits.maxDepth = 3;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_NE(out.find("\nmove d1d8 \n\n\ncheckmate.\n\n"), std::string::npos) << out;
     EXPECT_EQ(pos.histCount, 1);
     EXPECT_EQ(cell(sq("d8")), WHITE * 8 + ROOK);
@@ -135,35 +135,35 @@ TEST_F(Think, ConsolePlaysAndAnnouncesMate) {
 
 TEST_F(Think, ConsoleMateInTwo) {
     load("r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 10");
-    settings.maxDepth = 4;
-    const std::string out = captureOutput([] { think(); });
+    limits.maxDepth = 4;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_NE(out.find("\nmove d5f6 \n\n\ngives mate in 2.\n\n"), std::string::npos) << out;
 }
 
 TEST_F(Think, ConsoleMatedSideAnnouncesItsLoss) {
     // Black's only move is Kh7, and Qh5 or Qg7 mates.
     load("7k/5K2/8/6Q1/8/8/8/8 b - - 0 1");
-    settings.maxDepth = 3;
-    const std::string out = captureOutput([] { think(); });
+    limits.maxDepth = 3;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_NE(out.find("\nreceives mate in 1.\n\n"), std::string::npos) << out;
 }
 
 TEST_F(Think, ConsoleWithoutLegalMoves) {
     load("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-    EXPECT_EQ(captureOutput([] { think(); }), "\nstalemate.\n\n");
+    EXPECT_EQ(captureOutput([&] { think(limits); }), "\nstalemate.\n\n");
     EXPECT_EQ(pos.histCount, 0);
     load("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
     ttStore(8, 0, BOUND_EXACT, makeMoveWord(sq("a1"), sq("a2")));
-    EXPECT_EQ(captureOutput([] { think(); }), "\nreceives mate in 0.\n\n") << "no move is invented";
+    EXPECT_EQ(captureOutput([&] { think(limits); }), "\nreceives mate in 0.\n\n") << "no move is invented";
     EXPECT_EQ(pos.histCount, 0);
 }
 
 TEST_F(Think, SoftTimeRuleEndsTheIterations) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    settings.uciMode = 1;
-    settings.noTimeLimit = 0;
-    settings.timeBudgetMs = 1 << 30;
-    settings.timeTargetMs = 1;  // 80/128 of it is nothing
+    activeLimits.uci = true;
+    activeLimits.noTimeLimit = 0;
+    activeLimits.timeBudgetMs = 1 << 30;
+    activeLimits.timeTargetMs = 1;  // 80/128 of it is nothing
     struct Case {
         u8 fixedTime;
         u8 noTimeLimit;
@@ -173,10 +173,10 @@ TEST_F(Think, SoftTimeRuleEndsTheIterations) {
     // fixed time and no time limit know no soft rule.
     const Case cases[] = {{0, 0, 1}, {1, 0, 9}, {0, 1, 9}};
     for (const Case& c : cases) {
-        settings.fixedTime = c.fixedTime;
-        settings.noTimeLimit = c.noTimeLimit;
+        activeLimits.fixedTime = c.fixedTime;
+        activeLimits.noTimeLimit = c.noTimeLimit;
         prepareSearch();
-        settings.searchStartMs = nowMs() - 1000;  // a second has passed
+        searchStartMs = nowMs() - 1000;  // a second has passed
         u64 total = 0;
         const std::string out = captureOutput([&] { runIterations(9, total); });
         EXPECT_EQ(deepestIteration(out), c.deepest) << int(c.fixedTime) << int(c.noTimeLimit);
@@ -184,7 +184,7 @@ TEST_F(Think, SoftTimeRuleEndsTheIterations) {
     // A console search always has its first eight iterations: it searches as many
     // nodes as a search of eight iterations without a time limit, from the same
     // empty tables.
-    settings.uciMode = 0;
+    activeLimits.uci = false;
     searchOutputOff = true;
     u64 nodes[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
@@ -192,10 +192,10 @@ TEST_F(Think, SoftTimeRuleEndsTheIterations) {
         ttClear();
         ttGeneration = 1;
         std::memset(&ss, 0, sizeof ss);
-        settings.fixedTime = 0;
-        settings.noTimeLimit = run == 0 ? 0 : 1;
+        activeLimits.fixedTime = 0;
+        activeLimits.noTimeLimit = run == 0 ? 0 : 1;
         prepareSearch();
-        settings.searchStartMs = nowMs() - 1000;
+        searchStartMs = nowMs() - 1000;
         runIterations(run == 0 ? 9 : 8, nodes[run]);
     }
     searchOutputOff = false;
@@ -216,9 +216,9 @@ TEST_F(Think, ConsoleNodeTotalsCoverEveryIteration) {
 TEST_F(Think, ConsoleScoresFromTheEnginesSide) {
     // The console score line shows White's view: Black to move and winning shows a minus.
     load("4k3/8/8/8/8/8/r7/4K3 b - - 0 1");
-    settings.engineSide = 1;
-    settings.maxDepth = 2;
-    const std::string out = captureOutput([] { think(); });
+    limits.engineSide = 1;
+    limits.maxDepth = 2;
+    const std::string out = captureOutput([&] { think(limits); });
     EXPECT_TRUE(matchPattern(out, "* 2 #* -#.# *")) << out;
 }
 

@@ -1,0 +1,3 @@
+#include "frontend/protocol.h"
+
+bool uciMode = false;
