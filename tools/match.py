@@ -186,6 +186,7 @@ class Match:
 
     def play_jobs(self, wid, arb, referee, slots, starts):
         args = self.args
+        shown = 0  # the worker's faults already listed under a game's line
         while True:
             try:
                 index = self.jobs.get_nowait()
@@ -218,18 +219,23 @@ class Match:
                 rss = eng.rss_kb()
                 if rss is not None:
                     eng.rss_samples.append((index + 1, rss))
-            self.finish(record)
+            self.finish(record, arb.faults[shown:])
+            shown = len(arb.faults)
 
-    def finish(self, record):
+    def finish(self, record, faults):
+        """Records a game and prints its line, followed by the faults seen since
+        the previous game's line (so that a long match shows them as they come)."""
         with self.lock:
             self.records.append(record)
             if self.pgn_file:
                 self.pgn_file.write(pgn.game_text(record))
                 self.pgn_file.flush()
             done = len(self.records)
-        self.say("Game %d (%d/%d): %s - %s %s {%s} %d plies"
+        lines = ["Game %d (%d/%d): %s - %s %s {%s} %d plies"
                  % (record.round, done, self.args.games, record.white, record.black, record.result,
-                    record.reason, len(record.plies)))
+                    record.reason, len(record.plies))]
+        lines += ["  " + fault.headline() for fault in faults]
+        self.say("\n".join(lines))
 
     def run(self):
         args = self.args

@@ -46,6 +46,11 @@ CASES = [
 ]
 
 
+# The relays whose fault ends the game: it is listed under the game's line too,
+# as it comes.
+GAME_ENDING = ("illegal", "slow", "crash", "hang")
+
+
 # Chess960: White mates at once by castling queenside (king b1, rook a1: the king
 # goes to c1, the rook to d1); the castling field as each spelling writes it.
 CASTLING_MATE = "2rkr3/2p1p3/8/8/8/8/8/RK6 w %s - 0 1"
@@ -58,7 +63,7 @@ def play(mode, extra):
     cmd = [sys.executable, MATCH, "--engine1", "%s %s" % (FAKE, mode),
            "--engine2", "/usr/games/stockfish", "--engine2-option", "Skill Level=0",
            "--games", "1", "--tc", "1+0.05", "--max-moves", "12",
-           "--hang-margin", "2", "--ready-timeout", "3", "--quiet"] + extra
+           "--hang-margin", "2", "--ready-timeout", "3"] + extra
     workdir = tempfile.mkdtemp(prefix="quolm-selftest-")  # kept by the runner after faults
     try:
         return subprocess.run(cmd + ["--workdir", workdir], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -86,6 +91,10 @@ def run(case):
     else:
         ok = proc.returncode == 1 and expected in kinds and any(
             row.lstrip().startswith("[%s]" % expected) and text in row for row in proc.stdout.splitlines())
+        if mode in GAME_ENDING:
+            live = proc.stdout.split("\nMatch: ")[0]
+            ok = ok and re.search(r"^Game 1 \(1/1\): .*\n(?:  \[.*\n)*  \[%s\] .*\(game 1, ply \d+\): .*%s"
+                                  % (expected, re.escape(text)), live, re.M) is not None
     return mode, ok, expected, kinds, proc.stdout
 
 
