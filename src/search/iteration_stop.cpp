@@ -1,0 +1,47 @@
+#include "search/iteration_stop.h"
+
+#include "search/clock.h"
+#include "search/go_limits.h"
+#include "search/helpers.h"
+#include "search/report_format.h"
+#include "search/search_state.h"
+#include "search/strength.h"
+
+namespace {
+
+// The nodes a UCI search may use: the "go nodes" count, the budget of the strength
+// limit, the smaller of the two when both apply; 0 for no limit.
+u64 searchNodeLimit() {
+    if (!activeLimits.uci) return 0;
+    u64 limit = activeLimits.nodes;
+    const u64 budget = activeLimits.limitStrength ? strengthNodeBudget(activeLimits.uciElo) : 0;
+    if (budget != 0 && (limit == 0 || budget < limit)) limit = budget;
+    return limit;
+}
+
+// After a completed iteration: whether the "go" limits of nodes and mate distance
+// say the search is done.
+bool goLimitReached(int score) {
+    const u64 limit = searchNodeLimit();
+    if (limit != 0) {
+        nodeStopAt = limit;
+        if (searchNodes() >= limit) return true;
+    }
+    return activeLimits.mateMoves > 0 && score >= MATE_BOUND && mateInMoves(score) <= activeLimits.mateMoves;
+}
+
+bool softTimeUp(int iteration) {
+    // A console search always has its first iterations; a UCI search on the clock,
+    // whose target may be a few milliseconds, keeps to it from the first on. A
+    // target of nothing (a clock with nothing to give) leaves the stop to the hard
+    // limit, which then ends the search at its first poll.
+    const int free = activeLimits.uci ? 0 : SOFT_STOP_AFTER_ITERATIONS;
+    return iteration > free && !activeLimits.noTimeLimit && !activeLimits.fixedTime &&
+           activeLimits.timeTargetMs > 0 &&
+           elapsedMs(searchStartMs) >
+               static_cast<i64>(activeLimits.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
+}
+
+}  // namespace
+
+bool iterationEndsSearch(int iteration, int score) { return softTimeUp(iteration) || goLimitReached(score); }
