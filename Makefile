@@ -36,9 +36,11 @@ FUZZ_TARGETS ?=
 LTO ?= 1
 PGO ?= 1
 NATIVE ?= 0
-# The training run: the bench searches and perft from two positions.
+# The training run: the bench searches and perft from two positions, then perft on
+# two threads (whose workers count without the table's one-ply counts).
 PGO_TRAINING := bench new "perft 5" \
-  "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" "perft 4" quit
+  "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" "perft 4" \
+  "threads 2" new "perft 5" quit
 
 onoff = $(if $(filter 1,$(1)),ON,OFF)
 CMAKE_OPTIMISE = -DQUOLM_LTO=$(call onoff,$(LTO)) -DQUOLM_NATIVE=$(call onoff,$(NATIVE)) \

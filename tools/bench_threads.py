@@ -3,21 +3,29 @@
 thread of the same engine in the same run (runs taken in turn):
 
   perft   wall time of "perft 7" from the initial position, 1 thread against N
-          (the counts are checked to be the same);
+          (the counts are checked to be the same), the median of the ratios of
+          --rounds pairs of runs taken in turn; also the processor time the N
+          threads took against the one thread's (above 1: each thread counts
+          slower, as when they contend for the caches and memory);
   nps     nodes per second of a fixed-time UCI search ("go movetime") over the
           positions, as the closing info line reports it, N threads against 1;
+          also the nodes per second of processor time (all threads), which
+          leaves out how much of the time the threads got on a busy machine;
   depth   time to a fixed depth ("go depth D"), the median over the positions
           of the time with 1 thread over the time with N.
 
   tools/bench_threads.py [--engine build/release/quolm] [--threads 4,8]
                          [--positions 20] [--depth 12] [--movetime 2000]
-                         [--skip perft,nps,depth]
+                         [--skip perft,nps,depth] [--rounds 1] [--cores 5-12]
 
+--cores runs every engine on that set of cores alone (taskset's list: 5-12 or
+0,2,4-7), so that the figures come from the cores least busy with other work.
 Prints a Markdown table, and the machine's load average before and after (the
 figures depend on how busy the other cores are).
 """
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -47,9 +55,14 @@ FENS = [
 ]
 
 
+def command(engine, cores):
+    """The command line that starts the engine, on the cores given (all when None)."""
+    return (["taskset", "-c", cores] if cores else []) + [engine]
+
+
 class Engine:
-    def __init__(self, path, threads):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+    def __init__(self, cmd, threads):
+        self.p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.send("uci")
         self.wait("uciok")
         self.send(f"setoption name Threads value {threads}")
@@ -77,10 +90,12 @@ class Engine:
         self.send(f"position fen {fen}")
         self.send("isready")
         self.wait("readyok")
+        cpu = self.cpu_seconds()
         start = time.monotonic()
         self.send(go)
         lines = self.wait("bestmove")
         elapsed = time.monotonic() - start
+        cpu = self.cpu_seconds() - cpu
         nodes = nps = 0
         for line in lines:
             words = line.split()
@@ -88,17 +103,28 @@ class Engine:
                 nodes = int(words[words.index("nodes") + 1])
             if "nps" in words:
                 nps = int(words[words.index("nps") + 1])
-        return elapsed, nodes, nps
+        return elapsed, nodes, nps, cpu
+
+    def cpu_seconds(self):
+        """The processor time the engine has taken so far, all its threads."""
+        with open(f"/proc/{self.p.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def close(self):
         self.send("quit")
         self.p.wait(timeout=10)
 
 
-def perft_time(engine, threads):
+def perft_time(cmd, threads):
+    """Wall time and processor time of the whole run, and the rows of counts."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    out = subprocess.run([engine, f"threads {threads}", "perft 7", "quit"], capture_output=True, text=True).stdout
-    return time.monotonic() - start, [l for l in out.splitlines() if l.strip()[:1].isdigit()]
+    out = subprocess.run(cmd + [f"threads {threads}", "perft 7", "quit"], capture_output=True, text=True).stdout
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+    return wall, cpu, [l for l in out.splitlines() if l.strip()[:1].isdigit()]
 
 
 def main():
@@ -109,22 +135,37 @@ def main():
     ap.add_argument("--depth", type=int, default=12)
     ap.add_argument("--movetime", type=int, default=2000)
     ap.add_argument("--skip", default="")
+    ap.add_argument("--rounds", type=int, default=1, help="pairs of perft runs (1 thread, N threads) in turn")
+    ap.add_argument("--cores", default=None, help="run the engine on these cores alone (taskset -c)")
     a = ap.parse_args()
+    cmd = command(a.engine, a.cores)
     counts = [int(t) for t in a.threads.split(",")]
     skip = set(a.skip.split(","))
     fens = FENS[: a.positions]
     rows = []
-    print(f"load average before: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores", flush=True)
+    where = f", engine on cores {a.cores}" if a.cores else ""
+    print(f"load average before: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores{where}", flush=True)
 
     if "perft" not in skip:
-        one, rows1 = perft_time(a.engine, 1)
         for n in counts:
-            t, rowsn = perft_time(a.engine, n)
-            same = "same counts" if rowsn == rows1 else "COUNTS DIFFER"
-            rows.append((f"perft 7, {n} threads", f"{one:.2f} s / {t:.2f} s", f"x{one / t:.2f}", same))
+            ones, ns, cpu1, cpun, same = [], [], [], [], True
+            for _ in range(max(1, a.rounds)):
+                one, c1, rows1 = perft_time(cmd, 1)
+                t, cn, rowsn = perft_time(cmd, n)
+                same = same and rowsn == rows1 and len(rows1) == 7
+                ones.append(one)
+                ns.append(t)
+                cpu1.append(c1)
+                cpun.append(cn)
+            ratio = statistics.median(o / t for o, t in zip(ones, ns))
+            cpu = statistics.median(c / o for c, o in zip(cpun, cpu1))
+            note = ("same counts" if same else "COUNTS DIFFER") + \
+                f", median of {len(ones)} pairs; processor time x{cpu:.2f} of one thread's"
+            rows.append((f"perft 7, {n} threads", f"{statistics.median(ones):.2f} s / {statistics.median(ns):.2f} s",
+                         f"x{ratio:.2f}", note))
 
     def per_position(n, go):
-        e = Engine(a.engine, n)
+        e = Engine(cmd, n)
         out = [e.search(fen, go) for fen in fens]
         e.close()
         return out
@@ -134,9 +175,13 @@ def main():
         for n in counts:
             got = per_position(n, f"go movetime {a.movetime}")
             ratios = [g[2] / b[2] for g, b in zip(got, base) if b[2] > 0]
+            # Nodes per second of processor time: what each thread does with the
+            # time it gets, whatever else the machine runs (N threads against 1).
+            per_cpu = [(g[1] / g[3]) / (b[1] / b[3]) for g, b in zip(got, base) if g[3] > 0 and b[3] > 0 and b[1] > 0]
+            cpu_note = f"; per processor second x{statistics.median(per_cpu):.2f}" if per_cpu else ""
             rows.append((f"nps, {n} threads", f"{statistics.median(b[2] for b in base):.0f} / "
                          f"{statistics.median(g[2] for g in got):.0f}", f"x{statistics.median(ratios):.2f}",
-                         f"median over {len(ratios)} positions, movetime {a.movetime} ms"))
+                         f"median over {len(ratios)} positions, movetime {a.movetime} ms{cpu_note}"))
 
     if "depth" not in skip:
         base = per_position(1, f"go depth {a.depth}")

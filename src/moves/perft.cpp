@@ -90,6 +90,55 @@ int checkedEvasions(ScoredMove* list) {
     return count;
 }
 
+// perftHashed, with the counts of one ply in the table (ONE_PLY_HASHED, the
+// command's count on one thread) or not (the threads' count). A count of one
+// ply costs one pass over the moves, less than the cache miss of a table line
+// that another core has written; and were they stored, the threads together
+// would fill the table with them as many times faster as there are threads,
+// pushing out the deeper counts that save the most.
+template <bool ONE_PLY_HASHED>
+u64 countHashed(int depth) {
+    if (depth <= 0) return 1;
+    const u64 stored = ONE_PLY_HASHED || depth > 1 ? perftHashProbe(depth) : 0;
+    if (stored != 0) return stored;
+    checkPawnBits();
+
+    const bool inCheck = sideToMoveInCheck();
+    if (depth == 1 && !perftLeavesByMake && !inCheck && countableWithoutList()) {
+        const u64 leaves = countLegalLeavesWithoutList();
+        if (ONE_PLY_HASHED) perftHashStore(depth, leaves);
+        return leaves;
+    }
+    ScoredMove list[MAX_MOVES];
+    const int count = inCheck ? checkedEvasions(list) : generateMoves(list);
+    u64 sum = 0;
+    // Perft is the test of make and unmake: every interior move is made and
+    // unmade. The last ply is counted by a legality test that accepts exactly
+    // the moves makeMove accepts and leaves the piece lists as it would.
+    if (depth == 1 && !perftLeavesByMake) {
+        sum = countLegalLeaves(list, count, inCheck);
+    } else if (depth == 1) {
+        for (int i = 0; i < count; ++i) {
+            if (!makeMove(list[i].move)) continue;
+            ++sum;
+            unmakeMove();
+        }
+    } else {
+        // Written out here: g++ drops a prefetch wrapped in a function of its own.
+        if (perftHash != nullptr && (ONE_PLY_HASHED || depth > 2))
+            for (int i = 0; i < count; ++i)
+                __builtin_prefetch(perftHash +
+                                   likelyKeyAfter(list[i].move) % static_cast<u64>(PERFT_HASH_ENTRIES));
+        for (int i = 0; i < count; ++i) {
+            if (!makeMove(list[i].move)) continue;
+            sum += countHashed<ONE_PLY_HASHED>(depth - 1);
+            unmakeMove();
+        }
+    }
+    if (ONE_PLY_HASHED || depth > 1) perftHashStore(depth, sum);
+    return sum;
+}
+
 // The count below each move of the list that makeMove accepts (NOT_LEGAL for the
 // others), at depth - 1, on `threads` threads. The work is shared out as the
 // replies to the root's moves (as the root's moves themselves when the counts
@@ -133,9 +182,9 @@ void countBelowEach(const ScoredMove* list, int count, int depth, int threads, u
         for (std::size_t w = next.fetch_add(1); w < work.size(); w = next.fetch_add(1)) {
             makeMove(list[work[w].rootIndex].move);
             if (work[w].reply == 0) {
-                results[w] = perftHashed(depth - 1);
+                results[w] = countHashed<false>(depth - 1);
             } else if (makeMove(work[w].reply)) {
-                results[w] = perftHashed(depth - 2);
+                results[w] = countHashed<false>(depth - 2);
                 unmakeMove();
             }
             unmakeMove();
@@ -252,47 +301,7 @@ bool checkEvasions(const ScoredMove* evasions, int count) {
     return false;
 }
 
-u64 perftHashed(int depth) {
-    if (depth <= 0) return 1;
-    const u64 stored = perftHashProbe(depth);
-    if (stored != 0) return stored;
-    checkPawnBits();
-
-    const bool inCheck = sideToMoveInCheck();
-    if (depth == 1 && !perftLeavesByMake && !inCheck && countableWithoutList()) {
-        const u64 leaves = countLegalLeavesWithoutList();
-        perftHashStore(depth, leaves);
-        return leaves;
-    }
-    ScoredMove list[MAX_MOVES];
-    const int count = inCheck ? checkedEvasions(list) : generateMoves(list);
-    u64 sum = 0;
-    // Perft is the test of make and unmake: every interior move is made and
-    // unmade. The last ply is counted by a legality test that accepts exactly
-    // the moves makeMove accepts and leaves the piece lists as it would.
-    if (depth == 1 && !perftLeavesByMake) {
-        sum = countLegalLeaves(list, count, inCheck);
-    } else if (depth == 1) {
-        for (int i = 0; i < count; ++i) {
-            if (!makeMove(list[i].move)) continue;
-            ++sum;
-            unmakeMove();
-        }
-    } else {
-        // Written out here: g++ drops a prefetch wrapped in a function of its own.
-        if (perftHash != nullptr)
-            for (int i = 0; i < count; ++i)
-                __builtin_prefetch(perftHash +
-                                   likelyKeyAfter(list[i].move) % static_cast<u64>(PERFT_HASH_ENTRIES));
-        for (int i = 0; i < count; ++i) {
-            if (!makeMove(list[i].move)) continue;
-            sum += perftHashed(depth - 1);
-            unmakeMove();
-        }
-    }
-    perftHashStore(depth, sum);
-    return sum;
-}
+u64 perftHashed(int depth) { return countHashed<true>(depth); }
 
 u64 perftStats(int depth, u64& castles, u64& captures, u64& enPassants, u64& promotions) {
     if (depth <= 0) return 1;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "board/makemove.h"
 #include "moves/movegen.h"
 #include "moves_test_util.h"
@@ -397,6 +400,46 @@ TEST_F(Perft, ThreadedPerftAndDividePrintTheSameRows) {
             divide(4, threads);
             EXPECT_EQ(testing::internal::GetCapturedStdout(), one) << fen << " threads " << threads;
             EXPECT_EQ(perftHash, nullptr);
+        }
+    }
+}
+
+// The depths of the counts the table holds, entry by entry (empty entries left out).
+std::vector<int> depthsInTable() {
+    std::vector<int> found;
+    for (int i = 0; i < PERFT_HASH_ENTRIES; ++i) {
+        const PerftHashEntry& e = perftHash[i];
+        if ((e.check ^ e.count ^ e.depth ^ e.pawnKey) != 0) found.push_back(static_cast<int>(e.depth));
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// Counted on threads, the counts of one ply stay out of the shared table (they
+// cost less to count again than to fetch); on one thread every depth is stored.
+TEST_F(Perft, ThreadsStoreNoOnePlyCounts) {
+    for (const char* fen : {START_FEN, KIWIPETE, EP_IN_CHECK_FENS[0]}) {
+        ASSERT_TRUE(setPosition(fen));
+        ASSERT_TRUE(perftHashAlloc());
+        testing::internal::CaptureStdout();  // the evasion check's report
+        const u64 one = perftHashed(4);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(depthsInTable(), (std::vector<int>{1, 2, 3, 4})) << fen;
+        perftHashFree();
+        for (const int depth : {3, 4}) {
+            ASSERT_TRUE(setPosition(fen));
+            ASSERT_TRUE(perftHashAlloc());
+            testing::internal::CaptureStdout();
+            const u64 threaded = perftHashedThreads(depth, 3);
+            testing::internal::GetCapturedStdout();
+            if (depth == 4) {
+                EXPECT_EQ(threaded, one) << fen;
+            }
+            std::vector<int> stored;
+            for (int d = 2; d <= depth; ++d) stored.push_back(d);
+            EXPECT_EQ(depthsInTable(), stored) << fen << " depth " << depth;
+            perftHashFree();
         }
     }
 }
