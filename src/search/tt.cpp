@@ -87,7 +87,8 @@ void ttStore(int depth, int score, int bound, Move move) {
             staleDepth = depthOf(data[i]);
         }
     }
-    if (target < 0) {
+    const bool found = target >= 0;
+    if (!found) {
         if (stale >= 0) {
             target = stale;
         } else {
@@ -98,9 +99,14 @@ void ttStore(int depth, int score, int bound, Move move) {
     }
     const Move kept = move != 0 ? move : moveOf(data[target]);
     const u64 word = packData(depth, ttGeneration * 16 + bound, score, kept);
+    ++ss.ttStores;
+    // The position's own entry that already holds exactly this stays untouched.
+    // In a parallel search one store in five or so is such a repeat (the threads
+    // find the same results), and writing it would take the cache line away
+    // from every other core that reads the bucket.
+    if (found && data[target] == word) return;
     storeWord(bucket[target].data, word);
     storeWord(bucket[target].check, key ^ word);
-    ++ss.ttStores;
 }
 
 std::optional<TTEntry> ttFind() {

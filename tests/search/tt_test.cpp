@@ -1,9 +1,11 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -124,6 +126,29 @@ TEST_F(Tt, SamePositionAlwaysOverwritesAndKeepsTheMoveOnZero) {
     for (int i = 1; i < 4; ++i) storeAt(i, 60, 0, BOUND_EXACT, 9);
     storeAt(5, 8, 0, BOUND_UPPER, 0);
     pos.hashKey = key(5);
+    ASSERT_TRUE(ttFind());
+    EXPECT_EQ(ttBestMove(), 0x2211u);
+}
+
+// Storing again exactly what the position's entry holds writes nothing (the
+// line stays shared with the other cores): with the bucket's page read-only the
+// repeat goes through, a store that changes the entry would fault.
+TEST_F(Tt, RepeatedStoreWritesNothing) {
+    storeAt(0, 8, 30, BOUND_EXACT, 0x2211);
+    storeAt(1, 9, 31, BOUND_LOWER, 0x3322);
+    EXPECT_EXIT(
+        {
+            const long page = sysconf(_SC_PAGESIZE);
+            TTSlot* slot = ttTable + (key(0) & static_cast<u64>(hashEntryMask));
+            auto* start = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(slot) & ~(page - 1));
+            if (mprotect(start, static_cast<std::size_t>(page), PROT_READ) != 0) std::_Exit(2);
+            storeAt(1, 9, 31, BOUND_LOWER, 0x3322);
+            storeAt(0, 8, 30, BOUND_EXACT, 0);  // move 0 keeps the stored move: the same entry
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    storeAt(0, 8, 30, BOUND_EXACT, 0);
+    pos.hashKey = key(0);
     ASSERT_TRUE(ttFind());
     EXPECT_EQ(ttBestMove(), 0x2211u);
 }
