@@ -773,7 +773,7 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     std::string out = runLine("go infinite\n");
     EXPECT_NE(out.find("info depth 50 "), std::string::npos) << out;
     EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << "held until the stop: " << out;
-    EXPECT_EQ(activeLimits.noTimeLimit, 1);
+    EXPECT_TRUE(activeLimits.noTimeLimit);
     std::string line;
     EXPECT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Pending) << "the stop was read: " << line;
 
@@ -781,12 +781,12 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     sendInput("ponderhit\nisready\nstop\n");
     out = runLine("go ponder infinite wtime 1000 btime 1000\n");
     EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << out;
-    EXPECT_EQ(activeLimits.noTimeLimit, 1);
+    EXPECT_TRUE(activeLimits.noTimeLimit);
 
     // A ponder search ends on the ponderhit: its move is out before the isready.
     sendInput("ponderhit\nisready\n");
     out = runLine("go ponder wtime 100000 btime 100000\n");
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
     EXPECT_NE(out.find("bestmove a5a4 "), std::string::npos) << out;
     EXPECT_EQ(out.find("readyok"), std::string::npos) << out;
     ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);

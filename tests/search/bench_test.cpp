@@ -17,7 +17,7 @@ TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
     ASSERT_TRUE(makeMove(mv("f1b5")));
     const u64 key = pos.hashKey;
     activeLimits.maxDepth = 5;
-    activeLimits.noTimeLimit = 0;
+    activeLimits.noTimeLimit = false;
     activeLimits.timeBudgetMs = 1;  // the bench runs without a time limit regardless
     activeLimits.uci = false;
     ss.killer1[3] = 0x4321;
@@ -33,7 +33,7 @@ TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
     EXPECT_EQ(pos.histCount, 1);
     EXPECT_EQ(activeLimits.maxDepth, 5);
     EXPECT_EQ(activeLimits.timeBudgetMs, 1);
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
     EXPECT_EQ(ss.killer1[3], 0x4321u);
 
     ASSERT_TRUE(ttAllocate(16));

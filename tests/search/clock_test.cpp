@@ -40,10 +40,10 @@ TEST_F(Clock, HardLimitRaisesStop) {
 TEST_F(Clock, PollChecksTimeOnlyWithALimit) {
     activeLimits.timeBudgetMs = 10;
     searchStartMs = nowMs() - 100;
-    activeLimits.noTimeLimit = 1;
+    activeLimits.noTimeLimit = true;
     pollInput();
     EXPECT_FALSE(ss.stop);
-    activeLimits.noTimeLimit = 0;
+    activeLimits.noTimeLimit = false;
     pollInput();
     EXPECT_TRUE(ss.stop);
 }
@@ -63,15 +63,15 @@ TEST_F(Clock, UciIsReadyAndStop) {
 
 TEST_F(Clock, PonderhitWithTimerReset) {
     activeLimits.uci = true;
-    activeLimits.ponder = 1;
-    activeLimits.noTimeLimit = 1;
-    activeLimits.resetTimerOnPonderhit = 1;
+    activeLimits.ponder = true;
+    activeLimits.noTimeLimit = true;
+    activeLimits.resetTimerOnPonderhit = true;
     activeLimits.timeBudgetMs = 1000;
     searchStartMs = nowMs() - 5000;  // pondered longer than the budget
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
     EXPECT_EQ(ss.nodes, 0u);
     EXPECT_LT(elapsedMs(searchStartMs), 100);
     EXPECT_FALSE(ss.stop);
@@ -79,15 +79,15 @@ TEST_F(Clock, PonderhitWithTimerReset) {
 
 TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
     activeLimits.uci = true;
-    activeLimits.ponder = 1;
-    activeLimits.noTimeLimit = 1;
+    activeLimits.ponder = true;
+    activeLimits.noTimeLimit = true;
     activeLimits.timeBudgetMs = 1000;
     const i32 start = nowMs() - 5000;
     searchStartMs = start;
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
     EXPECT_EQ(ss.nodes, 8192u);
     EXPECT_EQ(searchStartMs, start);
     EXPECT_TRUE(ss.stop) << "the budget had passed during the ponder";
@@ -97,36 +97,36 @@ TEST_F(Clock, PonderhitWithoutTimerResetStopsALongPonder) {
 // dropped like an unknown line, and a search that waits for "stop" goes on waiting.
 TEST_F(Clock, PonderhitOutsideAPonderSearchChangesNothing) {
     activeLimits.uci = true;
-    activeLimits.noTimeLimit = 1;
-    activeLimits.waitForStop = 1;
+    activeLimits.noTimeLimit = true;
+    activeLimits.waitForStop = true;
     // With the timer reset on, a ponderhit taken would restart the clock and the nodes.
-    activeLimits.resetTimerOnPonderhit = 1;
+    activeLimits.resetTimerOnPonderhit = true;
     searchStartMs = nowMs() - 5000;
     const i32 start = searchStartMs;
     ss.nodes = 8192;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(activeLimits.noTimeLimit, 1);
+    EXPECT_TRUE(activeLimits.noTimeLimit);
     EXPECT_EQ(searchStartMs, start);
     EXPECT_EQ(ss.nodes, 8192u);
     EXPECT_FALSE(ss.stop);
     sendInput("ponderhit\nisready\nponderhit\nstop\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_TRUE(ss.stop) << "only the stop ended the wait";
-    EXPECT_EQ(activeLimits.noTimeLimit, 1);
+    EXPECT_TRUE(activeLimits.noTimeLimit);
 }
 
 // A second "ponderhit" finds a search already on the clock: with the timer reset on,
 // it must not restart the clock or the node count.
 TEST_F(Clock, ASecondPonderhitChangesNothing) {
     activeLimits.uci = true;
-    activeLimits.noTimeLimit = 1;
-    activeLimits.resetTimerOnPonderhit = 1;
+    activeLimits.noTimeLimit = true;
+    activeLimits.resetTimerOnPonderhit = true;
     activeLimits.timeBudgetMs = 100000;
-    activeLimits.ponder = 1;
+    activeLimits.ponder = true;
     sendInput("ponderhit\n");
     pollInput();
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
     const i32 start = nowMs() - 3000;
     searchStartMs = start;
     ss.nodes = 8192;
@@ -188,7 +188,7 @@ TEST_F(Clock, UciPollReadsEveryWaitingLineUpToStop) {
 
 TEST_F(Clock, UciPollReadsNoMoreOnceTheTimeIsUp) {
     activeLimits.uci = true;
-    activeLimits.noTimeLimit = 0;
+    activeLimits.noTimeLimit = false;
     activeLimits.timeBudgetMs = 10;
     searchStartMs = nowMs() - 100;
     sendInput("isready\nposition startpos moves e2e4\ngo wtime 0 btime 0\n");
@@ -201,13 +201,13 @@ TEST_F(Clock, UciPollReadsNoMoreOnceTheTimeIsUp) {
 
 TEST_F(Clock, UciPollActsOnPonderhitAndReadsOn) {
     activeLimits.uci = true;
-    activeLimits.ponder = 1;
-    activeLimits.noTimeLimit = 1;
+    activeLimits.ponder = true;
+    activeLimits.noTimeLimit = true;
     activeLimits.timeBudgetMs = 100000;
     searchStartMs = nowMs();
     sendInput("isready\n ponderhit\nisready\n");
     EXPECT_EQ(captureOutput([] { pollInput(); }), "readyok\nreadyok\n");
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
     EXPECT_FALSE(ss.stop);
     // Half a line waits for the rest, and is not taken for a command before it.
     sendInput("isre");
@@ -246,8 +246,8 @@ TEST_F(Clock, UciEndOfInputIsQuit) {
 
 TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
     activeLimits.uci = true;
-    activeLimits.noTimeLimit = 1;
-    activeLimits.waitForStop = 1;
+    activeLimits.noTimeLimit = true;
+    activeLimits.waitForStop = true;
     sendInput("isready\nposition startpos\nstop\nisready\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
     EXPECT_TRUE(ss.stop);
@@ -255,14 +255,14 @@ TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
     // What a new search clears.
     ss.stop = false;
     stopCommanded = false;
-    activeLimits.waitForStop = 0;
+    activeLimits.waitForStop = false;
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "") << "returns at once when not waiting";
     // the second "isready" is still there
-    activeLimits.waitForStop = 1;
-    activeLimits.ponder = 1;
+    activeLimits.waitForStop = true;
+    activeLimits.ponder = true;
     sendInput("ponderhit\n");
     EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\n");
-    EXPECT_EQ(activeLimits.noTimeLimit, 0);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
 }
 
 // A ponder or infinite search that its node limit (or the strength budget) stopped
@@ -270,13 +270,13 @@ TEST_F(Clock, FinishedInfiniteSearchWaitsForStop) {
 // "ponderhit" is read.
 TEST_F(Clock, SearchStoppedByItsLimitStillWaitsForStop) {
     activeLimits.uci = true;
-    activeLimits.noTimeLimit = 1;
-    activeLimits.waitForStop = 1;
+    activeLimits.noTimeLimit = true;
+    activeLimits.waitForStop = true;
     stopCommanded = false;
     for (const char* end : {"stop\n", "ponderhit\n"}) {
         ss.stop = true;  // raised by the node limit
-        activeLimits.ponder = 1;
-        activeLimits.noTimeLimit = 1;
+        activeLimits.ponder = true;
+        activeLimits.noTimeLimit = true;
         sendInput((std::string("isready\nisready\n") + end + "isready\n").c_str());
         EXPECT_EQ(captureOutput([] { waitForStop(); }), "readyok\nreadyok\n") << end;
         std::string line;
@@ -289,13 +289,13 @@ TEST_F(Clock, SearchStoppedByItsLimitStillWaitsForStop) {
 TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {
     activeLimits.uci = true;
     sendInput("stop\n");
-    activeLimits.noTimeLimit = 1;  // "go depth"
+    activeLimits.noTimeLimit = true;  // "go depth"
     waitForStop();
-    activeLimits.waitForStop = 1;
-    activeLimits.noTimeLimit = 0;  // after a ponderhit
+    activeLimits.waitForStop = true;
+    activeLimits.noTimeLimit = false;  // after a ponderhit
     waitForStop();
     activeLimits.uci = false;
-    activeLimits.noTimeLimit = 1;
+    activeLimits.noTimeLimit = true;
     waitForStop();
     EXPECT_FALSE(ss.stop) << "no line was read";
 }
@@ -303,9 +303,9 @@ TEST_F(Clock, NoWaitingOutsidePonderAndInfinite) {
 TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
     load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     limits.uci = true;
-    limits.ponder = 1;
-    limits.noTimeLimit = 1;
-    limits.waitForStop = 1;
+    limits.ponder = true;
+    limits.noTimeLimit = true;
+    limits.waitForStop = true;
     limits.maxDepth = 3;
     sendInput("isready\nponderhit\n");
     const std::string out = captureOutput([&] { think(limits); });
@@ -317,12 +317,18 @@ TEST_F(Clock, FinishedPonderSearchHoldsItsBestMove) {
         "readyok\ninfo depth 3 seldepth # score mate 1 time # nodes # nps # hashfull # pv d1d8  \n"
         "bestmove d1d8 \n"))
         << out;
+    // The ponderhit put the running search on the clock; the limits it was
+    // handed are as they were.
+    EXPECT_FALSE(activeLimits.ponder);
+    EXPECT_FALSE(activeLimits.noTimeLimit);
+    EXPECT_TRUE(limits.ponder);
+    EXPECT_TRUE(limits.noTimeLimit);
 }
 
 TEST_F(Clock, InfiniteUciSearchEndsOnStop) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     limits.uci = true;
-    limits.noTimeLimit = 1;
+    limits.noTimeLimit = true;
     limits.maxDepth = 0;
     sendInput("isready\nstop\n");
     const std::string out = captureOutput([&] { think(limits); });

@@ -108,7 +108,7 @@ TEST_F(Pvs, LeavesThePositionAsItWas) {
 TEST_F(Pvs, StoppedSearchReturnsZeroAndLeavesThePosition) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     const u64 key = pos.hashKey;
-    activeLimits.noTimeLimit = 0;
+    activeLimits.noTimeLimit = false;
     activeLimits.timeBudgetMs = 0;  // the first poll stops the search
     searchStartMs = nowMs();
     pos.ply = 1;

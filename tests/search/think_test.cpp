@@ -161,7 +161,7 @@ TEST_F(Think, ConsoleWithoutLegalMoves) {
 TEST_F(Think, SoftTimeRuleEndsTheIterations) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     activeLimits.uci = true;
-    activeLimits.noTimeLimit = 0;
+    activeLimits.noTimeLimit = false;
     activeLimits.timeBudgetMs = 1 << 30;
     activeLimits.timeTargetMs = 1;  // 80/128 of it is nothing
     struct Case {
@@ -192,8 +192,8 @@ TEST_F(Think, SoftTimeRuleEndsTheIterations) {
         ttClear();
         ttGeneration = 1;
         std::memset(&ss, 0, sizeof ss);
-        activeLimits.fixedTime = 0;
-        activeLimits.noTimeLimit = run == 0 ? 0 : 1;
+        activeLimits.fixedTime = false;
+        activeLimits.noTimeLimit = run != 0;
         prepareSearch();
         searchStartMs = nowMs() - 1000;
         runIterations(run == 0 ? 9 : 8, nodes[run]);
