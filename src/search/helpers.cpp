@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "board/page_release.h"
 #include "board/position.h"
+#include "eval/eval_cache.h"
 #include "search/clock.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -54,6 +56,11 @@ void helperSearch(int id, int depthLimit, int window) {
         beta = score + window < INFINITE_SCORE ? score + window : INFINITE_SCORE;
     }
     ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);
+    // The helper's records stay no longer resident with its stack, which the C
+    // library keeps for a later thread.
+    releasePages(&evalCache, sizeof evalCache);
+    releasePages(&ss, sizeof ss);
+    releasePages(&pos, sizeof pos);
 }
 
 }  // namespace
