@@ -11,5 +11,6 @@ extern const char* const BENCH_POSITIONS[];
 
 // Clears the tables, searches every built-in position to depth plies and prints
 // "N nodes M nps". Returns N; at BENCH_DEPTH it is the engine's signature. The game
-// position, the settings and the killers are as before; the hash tables are left cleared.
+// position, the limits of the last search (activeLimits) and the killers are as
+// before; the hash tables are left cleared.
 u64 runBench(int depth = BENCH_DEPTH);

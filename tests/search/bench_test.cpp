@@ -28,7 +28,7 @@ TEST_F(Bench, SameCountEveryRunWhateverTheHashSize) {
     EXPECT_EQ(parts[0], std::to_string(first));
     EXPECT_GT(first, 100000u);
 
-    // The game and the settings are as before.
+    // The game and the last search's limits are as before.
     EXPECT_EQ(pos.hashKey, key);
     EXPECT_EQ(pos.histCount, 1);
     EXPECT_EQ(activeLimits.maxDepth, 5);
