@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures what the engine gains from threads, each figure a ratio against one
-thread of the same engine in the same run (runs taken in turn):
+thread of the same engine in the same run (runs taken in turn: the searches
+position by position, each thread count in turn):
 
   perft   wall time of "perft 7" from the initial position, 1 thread against N
           (the counts are checked to be the same), the median of the ratios of
@@ -164,16 +165,24 @@ def main():
             rows.append((f"perft 7, {n} threads", f"{statistics.median(ones):.2f} s / {statistics.median(ns):.2f} s",
                          f"x{ratio:.2f}", note))
 
-    def per_position(n, go):
-        e = Engine(cmd, n)
-        out = [e.search(fen, go) for fen in fens]
-        e.close()
+    def per_position(go):
+        """The searches of each position, by thread count: position by position,
+        one engine per count in turn, so that the pairs compared are taken close
+        together on a machine whose load changes."""
+        engines = {n: Engine(cmd, n) for n in [1] + counts}
+        out = {n: [] for n in engines}
+        for fen in fens:
+            for n, e in engines.items():
+                out[n].append(e.search(fen, go))
+        for e in engines.values():
+            e.close()
         return out
 
     if "nps" not in skip:
-        base = per_position(1, f"go movetime {a.movetime}")
+        searches = per_position(f"go movetime {a.movetime}")
+        base = searches[1]
         for n in counts:
-            got = per_position(n, f"go movetime {a.movetime}")
+            got = searches[n]
             ratios = [g[2] / b[2] for g, b in zip(got, base) if b[2] > 0]
             # Nodes per second of processor time: what each thread does with the
             # time it gets, whatever else the machine runs (N threads against 1).
@@ -184,9 +193,10 @@ def main():
                          f"median over {len(ratios)} positions, movetime {a.movetime} ms{cpu_note}"))
 
     if "depth" not in skip:
-        base = per_position(1, f"go depth {a.depth}")
+        searches = per_position(f"go depth {a.depth}")
+        base = searches[1]
         for n in counts:
-            got = per_position(n, f"go depth {a.depth}")
+            got = searches[n]
             ratios = [b[0] / g[0] for g, b in zip(got, base) if g[0] > 0]
             rows.append((f"time to depth {a.depth}, {n} threads",
                          f"{statistics.median(b[0] for b in base):.2f} s / {statistics.median(g[0] for g in got):.2f} s",
