@@ -61,21 +61,22 @@ if grep -q 'MM-FAILED' "$work/deps"; then
     echo "check_layers: the compiler could not read every file" >&2
     exit 2
 fi
-while IFS= read -r line; do
-    file=${line%%:*}
-    layer=$(echo "$file" | cut -d/ -f2)
-    own=$(rank "$layer")
-    for dep in ${line#*:}; do
-        case "$dep" in src/*) ;; *) continue ;; esac
-        [ "$dep" = "$file" ] && continue
-        folder=$(echo "$dep" | cut -d/ -f2)
-        r=$(rank "$folder")
-        if [ "$r" -eq 0 ] || [ "$r" -gt "$own" ]; then
-            echo "$file: $layer reads $dep"
-            bad=1
-        fi
-    done
-done <"$work/deps"
+# One awk over the whole list: a shell loop here would start two processes for
+# every dependency of every file.
+awk -v layers="$layers" '
+    BEGIN { n = split(layers, l, " "); for (i = 1; i <= n; ++i) rank[l[i]] = i }
+    function rankOf(path,   part) { split(path, part, "/"); return (part[2] in rank) ? rank[part[2]] : 0 }
+    {
+        file = $1; sub(/:$/, "", file)
+        split(file, part, "/"); layer = part[2]; own = rankOf(file)
+        for (i = 2; i <= NF; ++i) {
+            dep = $i
+            if (dep !~ /^src\// || dep == file) continue
+            r = rankOf(dep)
+            if (r == 0 || r > own) { print file ": " layer " reads " dep; bad = 1 }
+        }
+    }
+    END { exit bad }' "$work/deps" && bad=0 || bad=1
 echo "$bad" >"$work/bad"
 
 # --- 2. what the object files need from each other ---------------------------
