@@ -66,9 +66,10 @@ CMAKE_i386-pgo := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=i386-pgo -DQU
 CMAKE_asan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=asan \
   -DQUOLM_SANITIZE=ON -DQUOLM_TEST_OPTIMIZATION=-O0
 # ThreadSanitizer: the engine and the unit tests, for the threaded tests alone
-# (tools/tsan_check.sh); the engine's own tests run in the other flavours.
+# (tools/tsan_check.sh runs the tests whose names hold "Thread"; only the test
+# files that hold the word are compiled); the engine's own tests run in the other flavours.
 CMAKE_tsan := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUOLM_BUILD_FLAVOUR=tsan \
-  -DQUOLM_SANITIZE_THREAD=ON -DQUOLM_TEST_OPTIMIZATION=-O0
+  -DQUOLM_SANITIZE_THREAD=ON -DQUOLM_TEST_OPTIMIZATION=-O0 -DQUOLM_TEST_FILES_WITH=Thread
 CMAKE_bench := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=bench -DQUOLM_TESTS=OFF -DQUOLM_BENCH=ON
 
 # Sub-builds get their own job count; the parent make's flags must not leak into them.
@@ -77,13 +78,13 @@ SUBBUILD := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 # cmake_build FLAVOUR[,TARGET]: (re)configure build/FLAVOUR and build it (only
 # TARGET when given). The generator is chosen only for a fresh build directory.
 define cmake_build
-	@echo "== building build/$(1)"
-	@mkdir -p build
-	@$(SUBBUILD) cmake -S . -B build/$(1) \
+	@echo "== building build/$(1)"; start=$$(date +%s); mkdir -p build && \
+	{ $(SUBBUILD) cmake -S . -B build/$(1) \
 	  $$(test -f build/$(1)/CMakeCache.txt || (command -v ninja >/dev/null && echo -G Ninja)) \
 	  $(CMAKE_COMMON) $(CMAKE_$(1)) >build/$(1).configure.log 2>&1 \
-	  || { cat build/$(1).configure.log; exit 1; }
-	@$(SUBBUILD) cmake --build build/$(1) -j $(JOBS) $(if $(2),--target $(2))
+	  || { cat build/$(1).configure.log; exit 1; }; } && \
+	$(SUBBUILD) cmake --build build/$(1) -j $(JOBS) $(if $(2),--target $(2)) && \
+	echo "== built build/$(1) in $$(($$(date +%s) - start)) s"
 endef
 
 BOOK_TOOL := $(wildcard tools/make_book.sh)
@@ -308,12 +309,12 @@ test: deps-test
 
 # The fuzz targets are their own CMake project, built with clang (libFuzzer).
 fuzz-build: deps-fuzz
-	@echo "== building build/fuzz"
-	@mkdir -p build
-	@$(SUBBUILD) cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ \
+	@echo "== building build/fuzz"; start=$$(date +%s); mkdir -p build && \
+	{ $(SUBBUILD) cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ \
 	  $$(test -f build/fuzz/CMakeCache.txt || (command -v ninja >/dev/null && echo -G Ninja)) \
-	  >build/fuzz.configure.log 2>&1 || { cat build/fuzz.configure.log; exit 1; }
-	@$(SUBBUILD) cmake --build build/fuzz -j $(JOBS)
+	  >build/fuzz.configure.log 2>&1 || { cat build/fuzz.configure.log; exit 1; }; } && \
+	$(SUBBUILD) cmake --build build/fuzz -j $(JOBS) && \
+	echo "== built build/fuzz in $$(($$(date +%s) - start)) s"
 
 fuzz: fuzz-build
 	@tools/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)

@@ -20,8 +20,10 @@ find "$dir" -name '*.gcda' -delete
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "== training $engine"
+start=$(date +%s)
 (cd "$work" && "$engine" "$@" </dev/null >/dev/null) || {
   echo "pgo_train: the training run of $engine failed" >&2
   exit 1
 }
 touch "$stamp"
+echo "== trained in $(($(date +%s) - start)) s"

@@ -2,7 +2,8 @@
 # Runs the CTest suite of each given build directory (unit tests and end-to-end
 # transcripts), then each extra step (a shell command that passes when it exits 0,
 # counted as one test), all of them even when one fails, and ends with one summary
-# line "total: P passed, F failed". Exit status 0 only when everything passed.
+# line "total: P passed, F failed", after the time each suite and step took.
+# Exit status 0 only when everything passed.
 #
 #   tools/run_tests.sh JOBS TRANSCRIPT_TIMEOUT BUILD_DIR... [-- STEP...]
 #
@@ -27,11 +28,16 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 done
 [ $# -gt 0 ] && shift
 steps=("$@")
+times=()
+
+# Elapsed seconds since $start, for the table of times.
+took() { echo $(($(date +%s) - start)); }
 
 for dir in "${dirs[@]}"; do
   limit=$timeout
   case "$dir" in *asan) limit=$((timeout * 3)) ;; esac
   echo "== testing $dir"
+  start=$(date +%s)
   QUOLM_TRANSCRIPT_TIMEOUT=$limit ctest --test-dir "$dir" -j "$jobs" \
     --output-on-failure --no-tests=error 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
@@ -47,10 +53,12 @@ for dir in "${dirs[@]}"; do
     # A build whose tests could not run at all still counts as a failure.
     [ -n "$summary" ] && [ "$bad" -gt 0 ] || failed=$((failed + 1))
   fi
+  times+=("$(took) s  ctest $dir")
 done
 
 for step in "${steps[@]}"; do
   echo "== $step"
+  start=$(date +%s)
   if bash -c "$step"; then
     passed=$((passed + 1))
   else
@@ -58,8 +66,12 @@ for step in "${steps[@]}"; do
     failed=$((failed + 1))
     status=1
   fi
+  times+=("$(took) s  $step")
 done
 
+echo
+echo "time of each part:"
+printf '  %s\n' "${times[@]}"
 echo
 echo "total: $passed passed, $failed failed"
 exit $status

@@ -12,15 +12,31 @@ root=$(dirname "$0")/..
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}"
 status=0
 
-"$dir/quolm_tests" --gtest_filter='*Thread*' --gtest_brief=1 || status=1
+# The Makefile's tsan build compiles only the test files that hold the word
+# (QUOLM_TEST_FILES_WITH=Thread). A filter that matches no test passes in
+# silence, so the tests it picks are counted first.
+filter='*Thread*'
+picked=$("$dir/quolm_tests" --gtest_filter="$filter" --gtest_list_tests | grep -c '^  ')
+if [ "${picked:-0}" -eq 0 ]; then
+    echo "tsan_check: no unit test matches $filter in $dir/quolm_tests"
+    status=1
+fi
+"$dir/quolm_tests" --gtest_filter="$filter" --gtest_brief=1 || status=1
 
 for input in "$root"/tests/e2e/*threads*.in; do
     [ -f "$input" ] || continue
     expected=${input%.in}.out
-    if ! "$dir/quolm" <"$input" | cmp -s - "$expected"; then
-        echo "tsan_check: $(basename "$input") differs from its transcript (or a race was reported)"
+    output=$(mktemp)
+    "$dir/quolm" <"$input" >"$output"
+    rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "tsan_check: $(basename "$input") ended the engine with status $rc (66: a race was reported)"
+        status=1
+    elif ! cmp -s "$output" "$expected"; then
+        echo "tsan_check: $(basename "$input") differs from its transcript"
         status=1
     fi
+    rm -f "$output"
 done
 # Searches on several threads, stopped, quit and resized between (a race report
 # ends the engine with status 66, which the script reports).
