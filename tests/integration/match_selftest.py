@@ -46,6 +46,10 @@ CASES = [
 ]
 
 
+# The time a move may exceed the clock by: Stockfish behind the relay overruns
+# its 1+0.05 clock by some 60 ms on a busy machine, and the slow relay by 300.
+LAG_MS = 150
+
 # The relays whose fault ends the game: it is listed under the game's line too,
 # as it comes.
 GAME_ENDING = ("illegal", "slow", "crash", "hang")
@@ -63,7 +67,7 @@ def play(mode, extra):
     cmd = [sys.executable, MATCH, "--engine1", "%s %s" % (FAKE, mode),
            "--engine2", "/usr/games/stockfish", "--engine2-option", "Skill Level=0",
            "--games", "1", "--tc", "1+0.05", "--max-moves", "12",
-           "--hang-margin", "2", "--ready-timeout", "3"] + extra
+           "--hang-margin", "2", "--ready-timeout", "3", "--lag-ms", str(LAG_MS)] + extra
     workdir = tempfile.mkdtemp(prefix="quolm-selftest-")  # kept by the runner after faults
     try:
         return subprocess.run(cmd + ["--workdir", workdir], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
