@@ -141,6 +141,8 @@ void pollInput() {
     if (!activeLimits.noTimeLimit) checkTime();
     // The node limit counts the helpers' nodes too.
     if (nodeStopAt != ~0ULL && ss.nodes + helperNodes() >= nodeStopAt) ss.stop = true;
+    // A helper has completed the last iteration: its result is the search's.
+    if (helperDoneLastIteration()) ss.stop = true;
 }
 
 void waitForStop() {

@@ -6,14 +6,16 @@
 // the table. Helpers print nothing and stop when the main thread's search ends.
 #pragma once
 #include "board/types.h"
+#include "search/search_state.h"
 
 // True on a helper thread, false on the main thread.
 extern constinit thread_local bool searchHelper;
 
 // Starts `count` helpers (none for 0) on copies of the current Position, to
 // search at most depthLimit plies with aspiration windows of `window`; the
-// main thread's search has opened the table generation already.
-void helpersStart(int count, int depthLimit, int window);
+// main thread's search has opened the table generation already. With mayLead
+// (a search of one line) a helper's deeper result may become the search's.
+void helpersStart(int count, int depthLimit, int window, bool mayLead);
 // Tells the helpers to stop and waits until they have.
 void helpersStop();
 // The nodes the helpers have searched in this search, as they last told (after
@@ -30,3 +32,24 @@ void helperNodesForget();
 // A helper's poll (in place of reading input): tells its node count, and stops
 // its search once the main thread has asked.
 void helperPoll();
+
+// A helper's deepest completed iteration: its depth (0 for none), score, deepest
+// ply and principal variation.
+struct HelperResult {
+    int plies;
+    int score;
+    int selDepth;
+    int length;
+    Move line[MAX_PLY];
+};
+// Whether a helper has completed the last iteration the search may make (the main
+// thread then stops and takes the helper's result).
+bool helperDoneLastIteration();
+// After helpersStop: the result of the helper that completed the deepest iteration
+// beyond `plies` (of equal depths the higher score), or null when none went deeper.
+const HelperResult* deeperHelperResult(int plies);
+// After helpersStop, in a search whose helpers may lead: when a helper completed
+// an iteration deeper than the main thread's last, its line becomes the search's
+// (the PV table's first row and the report that closes the search) and its score
+// is returned; otherwise `score`.
+int takeDeeperHelperResult(int score);

@@ -20,6 +20,8 @@ struct SearchState {
     u64 ttStores;
     // The deepest ply a node of the current iteration was entered at, quiescence included.
     i32 selDepth;
+    // The depth of the last iteration the thread completed in this search.
+    i32 completedPlies;
 };
 
 // The search state of the thread: each searching thread has its own.

@@ -42,6 +42,7 @@ void prepareSearch() {
     ss.stop = false;
     stopCommanded = false;
     ss.selDepth = 0;
+    ss.completedPlies = 0;
     std::memset(ss.pv, 0, sizeof ss.pv);
     std::memset(ss.pvLength, 0, sizeof ss.pvLength);
     std::memset(ss.historyScore, 0, sizeof ss.historyScore);
@@ -78,6 +79,7 @@ int runIterations(int depthLimit, u64& totalNodes) {
             if (ss.stop) break;
         }
         noteIterationDone(depth / ONE_PLY);
+        ss.completedPlies = depth / ONE_PLY;
         if (iterationEndsSearch(iteration, score)) break;
         // The next iteration looks a ply deeper within a window around this score.
         alpha = score - ASPIRATION_WINDOW;
@@ -129,10 +131,12 @@ void think(const SearchLimits& limits) {
 
     // The strength limit is calibrated on one thread.
     const int threads = uci && activeLimits.limitStrength ? 1 : activeLimits.threads;
-    helpersStart(threads - 1, depthLimit, ASPIRATION_WINDOW);
-    const int score = runIterations(depthLimit, totalNodes);
+    const bool oneLine = !(uci && activeLimits.multiPv > 1);
+    helpersStart(threads - 1, depthLimit, ASPIRATION_WINDOW, oneLine);
+    int score = runIterations(depthLimit, totalNodes);
     helpersStop();
     totalNodes += helperNodes();
+    score = takeDeeperHelperResult(score);
     const Move best = reportedMove();
     if (uci) {
         keepHumanPace();
