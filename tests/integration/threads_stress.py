@@ -106,6 +106,20 @@ def main():
         check(seen == sorted(seen), f"round {r}: the node counts of the info lines never go down: {seen[-3:]}")
         e.ready()
 
+    # go depth on threads ends once one thread has completed that depth; the line
+    # that closes the search is that depth's and begins with the move played.
+    for threads, fen in ((2, START), (4, KIWIPETE), (3, START)):
+        e.send(f"setoption name Threads value {threads}")
+        e.send(f"position fen {fen}")
+        e.send("go depth 9")
+        lines = e.until("bestmove")
+        closing = [l.split() for l in lines if l.startswith("info depth")]
+        m = bestmove(lines)
+        check(bool(closing) and closing[-1][2] == "9", f"go depth 9 on {threads} threads closed with {closing[-1:]}")
+        check(bool(closing) and m in legal[fen] and closing[-1][closing[-1].index("pv") + 1] == m,
+              f"go depth 9 on {threads} threads played {m}, its closing line {closing[-1:]}")
+    e.ready()
+
     # go nodes counts the nodes of every thread.
     e.send("setoption name Threads value 4")
     e.send(f"position fen {START}")
