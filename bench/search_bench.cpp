@@ -28,7 +28,7 @@ void setUp() {
     ttAllocate(32);
     pawnHashAllocate(16);
     activeLimits.noTimeLimit = true;
-    searchOutputOff = true;
+    ss.outputOff = true;
     inputPollOff = true;
     ready = true;
 }
@@ -42,7 +42,7 @@ void BM_SearchPosition(benchmark::State& state) {
         state.PauseTiming();
         ttClear();
         pawnHashClear();
-        std::memset(&ss, 0, sizeof ss);
+        searchStateReset(ss);
         setPosition(fen);
         prepareSearch();
         state.ResumeTiming();

@@ -58,7 +58,7 @@ void engineInit() {
     initDirectionTable();
     initAttackTable();
 
-    std::memset(&ss, 0, sizeof ss);
+    searchStateReset(ss);
 
     bookOpen();
 }

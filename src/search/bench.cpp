@@ -90,9 +90,9 @@ u64 runBench(int depth) {
     hashEntryMask = (BENCH_HASH_BYTES / 64 - 1) * 4;
     ttClear();
     pawnHashClear();
-    std::memset(&ss, 0, sizeof ss);
+    searchStateReset(ss);
     ttGeneration = 1;
-    searchOutputOff = true;
+    ss.outputOff = true;
     inputPollOff = true;
 
     const i32 startMs = nowMs();
@@ -107,7 +107,7 @@ u64 runBench(int depth) {
     }
     const i32 ms = elapsedMs(startMs);
 
-    searchOutputOff = false;
+    ss.outputOff = false;
     inputPollOff = false;
     pos = savedPosition;
     ss = savedSearchState;

@@ -10,6 +10,7 @@
 #include "board/text.h"
 #include "search/go_limits.h"
 #include "search/helpers.h"
+#include "search/node_pool.h"
 #include "search/search_hooks.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
@@ -18,7 +19,6 @@
 bool inputPollOff = false;
 bool stopCommanded = false;
 i32 searchStartMs = 0;
-constinit thread_local u64 pollNodeMask = NODES_PER_POLL - 1;
 
 namespace {
 
@@ -29,7 +29,7 @@ u64 clockPollNodeMask = NODES_PER_POLL - 1;
 
 void setPollInterval(u64 nodes) {
     clockPollNodeMask = nodes - 1;
-    pollNodeMask = activeLimits.noTimeLimit ? NODES_PER_POLL - 1 : clockPollNodeMask;
+    ss.pollNodeMask = activeLimits.noTimeLimit ? NODES_PER_POLL - 1 : clockPollNodeMask;
 }
 
 namespace {
@@ -87,11 +87,10 @@ PollLine obeyUciSearchLine(const std::string& text) {
     } else if (startsWith(line, "ponderhit") && activeLimits.ponder) {
         activeLimits.ponder = false;
         activeLimits.noTimeLimit = false;
-        pollNodeMask = clockPollNodeMask;
+        ss.pollNodeMask = clockPollNodeMask;
         if (activeLimits.resetTimerOnPonderhit) {
             searchStartMs = nowMs();
-            ss.nodes = 0;
-            helperNodesRestart();
+            searchNodesRestart();
         }
         return PollLine::Ponderhit;
     }
@@ -128,7 +127,7 @@ void pollConsole() {
 void pollInput() {
     // Once stopped, the search only unwinds: what the interface sends after
     // "stop" (the next position and go) is left for the UCI loop to read.
-    if (searchHelper) {
+    if (ss.helper) {
         helperPoll();
         return;
     }
@@ -140,7 +139,7 @@ void pollInput() {
     }
     if (!activeLimits.noTimeLimit) checkTime();
     // The node limit counts the helpers' nodes too.
-    if (nodeStopAt != ~0ULL && ss.nodes + helperNodes() >= nodeStopAt) ss.stop = true;
+    if (ss.nodeStopAt != ~0ULL && !nodePoolOn() && ss.nodes + helperNodes() >= ss.nodeStopAt) ss.stop = true;
     // A helper has completed the last iteration: its result is the search's.
     if (helperDoneLastIteration()) ss.stop = true;
 }

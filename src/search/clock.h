@@ -6,10 +6,9 @@
 extern bool inputPollOff;
 
 // The running search polls when it enters a node whose node counter has none of
-// these bits set: every NODES_PER_POLL nodes, unless its limits ask for a
-// shorter interval (a power of two) for a search on the clock. Each thread has
-// its own: a helper of a parallel search polls every NODES_PER_POLL nodes.
-extern constinit thread_local u64 pollNodeMask;
+// the bits of its record's pollNodeMask set: every NODES_PER_POLL nodes, unless
+// its limits ask for a shorter interval (a power of two) for a search on the
+// clock. A helper of a parallel search polls every NODES_PER_POLL nodes.
 // The search polls every `nodes` nodes (a power of two) while it is on the
 // clock; a pondering search polls every NODES_PER_POLL nodes until "ponderhit".
 void setPollInterval(u64 nodes);

@@ -45,9 +45,3 @@ struct SearchLimits {
 // The limits of the running search: think() copies its own here, and only the
 // running search changes them ("ponderhit" puts a ponder search on the clock).
 extern SearchLimits activeLimits;
-
-// The node count at which the search stops, armed by the driver once the first
-// iteration is complete (so that every search has a move to play); all ones
-// while no node limit applies.
-// Each thread has its own: a helper never stops by the count.
-extern constinit thread_local u64 nodeStopAt;

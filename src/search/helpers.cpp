@@ -10,13 +10,12 @@
 #include "board/position.h"
 #include "eval/eval_cache.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
+#include "search/node_pool.h"
 #include "search/pv_text.h"
 #include "search/root.h"
 #include "search/root_report.h"
 #include "search/search_state.h"
-#include "search/go_limits.h"
-
-constinit thread_local bool searchHelper = false;
 
 namespace {
 
@@ -43,7 +42,6 @@ bool helpersMayLead = false;
 u64 helperNodesBase = 0;
 // The root every helper copies; nobody writes it while the helpers run.
 Position helpersRoot;
-constinit thread_local HelperReport* ownReport = nullptr;
 
 // Which depths a helper leaves out: helper h searches depth d unless
 // (d + SKIP_PHASE[h]) / SKIP_SIZE[h] is odd, so that the helpers spread over the
@@ -70,11 +68,18 @@ void reportIteration(HelperResult& r, int plies, int score) {
 
 // Iterative deepening of one helper, over the depths its pattern leaves it.
 void helperSearch(int id, int depthLimit, int window) {
-    searchHelper = true;
-    searchOutputOff = true;
-    ownReport = &reports[id];
+    searchStateReset(ss);
+    ss.helper = true;
+    ss.outputOff = true;
+    ss.helperIndex = id;
+    HelperReport& own = reports[id];
     pos = helpersRoot;
-    std::memset(&ss, 0, sizeof ss);
+    // Under a shared node limit a helper starts once the main thread's first
+    // iteration is done, and draws its nodes from its first on.
+    if (nodePoolOn()) {
+        while (!nodePoolArmed() && !helpersToStop.load(std::memory_order_relaxed)) std::this_thread::yield();
+        ss.nodeStopAt = 0;
+    }
     int alpha = -INFINITE_SCORE;
     int beta = INFINITE_SCORE;
     for (int plies = 1; plies <= depthLimit && !ss.stop; ++plies) {
@@ -86,12 +91,12 @@ void helperSearch(int id, int depthLimit, int window) {
             score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, plies * ONE_PLY);
             if (ss.stop) break;
         }
-        if (ss.rootMovesSearched > 0 && ss.pvLength[0] > 0) reportIteration(ownReport->done, plies, score);
+        if (ss.rootMovesSearched > 0 && ss.pvLength[0] > 0) reportIteration(own.done, plies, score);
         if (plies == depthLimit && helpersMayLead) depthLimitDone.store(true, std::memory_order_relaxed);
         alpha = score - window > -INFINITE_SCORE ? score - window : -INFINITE_SCORE;
         beta = score + window < INFINITE_SCORE ? score + window : INFINITE_SCORE;
     }
-    ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);
+    own.nodes.store(ss.nodes, std::memory_order_relaxed);
     // The helper's records stay no longer resident with its stack, which the C
     // library keeps for a later thread.
     releasePages(&evalCache, sizeof evalCache);
@@ -101,11 +106,12 @@ void helperSearch(int id, int depthLimit, int window) {
 
 }  // namespace
 
-void helpersStart(int count, int depthLimit, int window, bool mayLead) {
+void helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited) {
     helpersToStop.store(false, std::memory_order_relaxed);
     helpersMayLead = mayLead;
     depthLimitDone.store(false, std::memory_order_relaxed);
     helperNodesForget();
+    nodePoolStart(count > 0 && nodeLimited, count + 1);
     if (count <= 0) return;
     if (count > reportCount) {
         reports = std::make_unique<HelperReport[]>(static_cast<std::size_t>(count));
@@ -122,7 +128,7 @@ void helpersStart(int count, int depthLimit, int window, bool mayLead) {
 }
 
 void helpersStop() {
-    helpersToStop.store(true, std::memory_order_relaxed);
+    if (!nodePoolSpent()) helpersToStop.store(true, std::memory_order_relaxed);
     for (std::thread& t : helpers) t.join();
     helpers.clear();
 }
@@ -135,15 +141,33 @@ u64 helperNodes() {
 
 u64 searchNodes() { return ss.nodes + helperNodes() - helperNodesBase; }
 
-void helperNodesRestart() { helperNodesBase = helperNodes(); }
+void searchNodesRestart() {
+    const u64 counted = ss.nodes;
+    ss.nodes = 0;
+    helperNodesBase = helperNodes();
+    if (!nodePoolArmed()) return;
+    // The main thread keeps what it holds of its grant.
+    ss.nodeStopAt -= counted;
+    nodePoolForgive(counted + helperNodesBase);
+}
+
+bool armNodeLimit(u64 limit) {
+    if (!nodePoolOn()) {
+        ss.nodeStopAt = limit;
+        return searchNodes() >= limit;
+    }
+    nodePoolArm(limit, ss.nodes);
+    return nodePoolSpent() && ss.nodes >= ss.nodeStopAt;
+}
 
 void helperNodesForget() {
     reportsInUse = 0;
     helperNodesBase = 0;
+    nodePoolStart(false, 1);
 }
 
 void helperPoll() {
-    ownReport->nodes.store(ss.nodes, std::memory_order_relaxed);
+    reports[ss.helperIndex].nodes.store(ss.nodes, std::memory_order_relaxed);
     if (helpersToStop.load(std::memory_order_relaxed)) ss.stop = true;
 }
 

@@ -8,26 +8,31 @@
 #include "board/types.h"
 #include "search/search_state.h"
 
-// True on a helper thread, false on the main thread.
-extern constinit thread_local bool searchHelper;
-
 // Starts `count` helpers (none for 0) on copies of the current Position, to
 // search at most depthLimit plies with aspiration windows of `window`; the
 // main thread's search has opened the table generation already. With mayLead
-// (a search of one line) a helper's deeper result may become the search's.
-void helpersStart(int count, int depthLimit, int window, bool mayLead);
-// Tells the helpers to stop and waits until they have.
+// (a search of one line) a helper's deeper result may become the search's; with
+// nodeLimited (a search that a node limit will stop) all threads draw their nodes
+// from the shared count of search/node_pool.h.
+void helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited);
+// Tells the helpers to stop and waits until they have. Once a shared node limit is
+// spent they are not told: each searches the nodes it holds, so that the search
+// ends at its limit.
 void helpersStop();
 // The nodes the helpers have searched in this search, as they last told (after
 // helpersStop, all they searched), until the next search starts.
 u64 helperNodes();
 // The nodes of the search on all its threads: the main thread's and the helpers'
-// (since the last helperNodesRestart).
+// (since the last searchNodesRestart).
 u64 searchNodes();
-// Counts the helpers' nodes from now on, as the main thread's count starts again
-// (at a "ponderhit" that resets the timer).
-void helperNodesRestart();
-// A search without helpers starts: no helper's nodes count any more.
+// The node count of the search starts again, the main thread's and the helpers'
+// (at a "ponderhit" that resets the timer); a node limit then counts from here.
+void searchNodesRestart();
+// After the first iteration: the node limit applies from now on; true when the
+// search has already reached it.
+bool armNodeLimit(u64 limit);
+// A search without helpers starts: no helper's nodes count any more, and no
+// node limit is shared.
 void helperNodesForget();
 // A helper's poll (in place of reading input): tells its node count, and stops
 // its search once the main thread has asked.

@@ -7,10 +7,6 @@
 #include "search/search_state.h"
 #include "search/strength.h"
 
-namespace {
-
-// The nodes a UCI search may use: the "go nodes" count, the budget of the strength
-// limit, the smaller of the two when both apply; 0 for no limit.
 u64 searchNodeLimit() {
     if (!activeLimits.uci) return 0;
     u64 limit = activeLimits.nodes;
@@ -19,13 +15,14 @@ u64 searchNodeLimit() {
     return limit;
 }
 
+namespace {
+
 // After a completed iteration: whether the "go" limits of nodes and mate distance
 // say the search is done.
 bool goLimitReached(int score) {
     const u64 limit = searchNodeLimit();
     if (limit != 0) {
-        nodeStopAt = limit;
-        if (searchNodes() >= limit) return true;
+        if (armNodeLimit(limit)) return true;
     }
     return activeLimits.mateMoves > 0 && score >= MATE_BOUND && mateInMoves(score) <= activeLimits.mateMoves;
 }

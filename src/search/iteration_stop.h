@@ -11,5 +11,8 @@ constexpr int SOFT_STOP_AFTER_ITERATIONS = 7;
 constexpr i64 SOFT_TIME_NUMERATOR = 80;
 constexpr i64 SOFT_TIME_DENOMINATOR = 128;
 
+// The nodes a UCI search may use: the "go nodes" count, the budget of the strength
+// limit, the smaller of the two when both apply; 0 for no limit.
+u64 searchNodeLimit();
 // After the iteration'th iteration, which scored score.
 bool iterationEndsSearch(int iteration, int score);

@@ -28,10 +28,10 @@ int runMultiLine(int depthLimit, int wanted) {
     int score = 0;
     int previousCount = 0;
     Move best[2] = {0, 0};
-    newBestOutputOff = true;
+    ss.newBestOutputOff = true;
     for (int iteration = 1; iteration <= depthLimit; ++iteration) {
         ss.selDepth = 0;
-        rootExcludedCount = 0;
+        ss.rootExcludedCount = 0;
         int found = 0;
         while (found < wanted) {
             ss.pv[0][0] = found < previousCount ? previousFirst[found] : 0;
@@ -47,7 +47,7 @@ int runMultiLine(int depthLimit, int wanted) {
             // ends before the depth is done.
             if (found == 1)
                 noteRootReport(line.first, s - line.bonus, ScoreBound::Exact, depth / ONE_PLY, line.text);
-            rootExcluded[rootExcludedCount++] = line.first;
+            ss.rootExcluded[ss.rootExcludedCount++] = line.first;
         }
         if (found > 0) {
             best[0] = lines[0].first;
@@ -67,7 +67,7 @@ int runMultiLine(int depthLimit, int wanted) {
         }
         for (int i = 0; i < found; ++i) {
             previousFirst[i] = lines[i].first;
-            if (!searchOutputOff)
+            if (!ss.outputOff)
                 printUciLineText(i + 1, lines[i].score - lines[i].bonus, ScoreBound::Exact, depth / ONE_PLY,
                                  ss.selDepth, lines[i].text);
         }
@@ -79,8 +79,8 @@ int runMultiLine(int depthLimit, int wanted) {
         if (iterationEndsSearch(iteration, score)) break;
         depth += ONE_PLY;
     }
-    rootExcludedCount = 0;
-    newBestOutputOff = false;
+    ss.rootExcludedCount = 0;
+    ss.newBestOutputOff = false;
     ss.pv[0][0] = best[0];
     ss.pv[0][1] = best[1];
     return score;

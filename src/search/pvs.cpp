@@ -12,6 +12,7 @@
 #include "search/clock.h"
 #include "search/extension.h"
 #include "search/go_limits.h"
+#include "search/node_pool.h"
 #include "search/ordering.h"
 #include "search/quiescence.h"
 #include "search/search_limits.h"
@@ -229,8 +230,8 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     // 3. Let the input and the clock in now and then; a node limit is watched always,
     // and a search at its limit enters no node more.
-    if ((ss.nodes & pollNodeMask) == 0) pollInput();
-    if (ss.nodes >= nodeStopAt) {
+    if ((ss.nodes & ss.pollNodeMask) == 0) pollInput();
+    if (ss.nodes >= ss.nodeStopAt && !nodeGrant()) {
         ss.stop = true;
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/go_limits.h"
+#include "search/node_pool.h"
 #include "search/ordering.h"
 #include "search/search_limits.h"
 #include "search/search_state.h"
@@ -16,8 +17,8 @@
 // position is quiet. Fails hard at alpha, soft at beta; never returns a mate score,
 // and keeps no table entries, killers or history.
 int quiescence(int alpha, int beta, bool followPv) {
-    if ((ss.nodes & pollNodeMask) == 0) pollInput();
-    if (ss.nodes >= nodeStopAt) {
+    if ((ss.nodes & ss.pollNodeMask) == 0) pollInput();
+    if (ss.nodes >= ss.nodeStopAt && !nodeGrant()) {
         ss.stop = true;
         return 0;
     }

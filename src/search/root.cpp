@@ -10,6 +10,7 @@
 #include "search/extension.h"
 #include "search/go_limits.h"
 #include "search/helpers.h"
+#include "search/node_pool.h"
 #include "search/ordering.h"
 #include "search/pv_text.h"
 #include "search/pvs.h"
@@ -19,11 +20,6 @@
 #include "search/search_state.h"
 #include "search/strength.h"
 #include "search/tt.h"
-
-constinit thread_local bool searchOutputOff = false;
-constinit thread_local bool newBestOutputOff = false;
-constinit thread_local Move rootExcluded[MAX_MULTI_PV]{};
-constinit thread_local int rootExcludedCount = 0;
 
 SearchSpeed searchSpeed() {
     SearchSpeed sp;
@@ -57,8 +53,8 @@ const char* boundText(ScoreBound bound) {
 // A root move the search leaves out: not among the "searchmoves" of the "go", or
 // one of the lines a multi-line search has already found at this depth.
 bool rootMoveSkipped(Move mv) {
-    for (int i = 0; i < rootExcludedCount; ++i)
-        if (rootExcluded[i] == mv) return true;
+    for (int i = 0; i < ss.rootExcludedCount; ++i)
+        if (ss.rootExcluded[i] == mv) return true;
     if (activeLimits.rootMoveCount == 0) return false;
     for (int i = 0; i < activeLimits.rootMoveCount; ++i)
         if (activeLimits.rootMoves[i] == mv) return false;
@@ -113,12 +109,17 @@ void printNewBest(int score, int depth, ScoreBound bound) {
 }
 
 int rootSearch(int alpha, int beta, int depth) {
+    // A node limit shared among threads counts the root's node too.
+    if (ss.nodes >= ss.nodeStopAt && nodePoolOn() && !nodeGrant()) {
+        ss.stop = true;
+        return 0;
+    }
     ++ss.nodes;
     ss.pvLength[0] = 0;
     pos.ply = 0;
     ss.rootMovesSearched = 0;
     const bool uci = activeLimits.uci;
-    const bool print = !searchOutputOff;
+    const bool print = !ss.outputOff;
 
     // The root has no draw test, table cut-off, null move, futility pruning or
     // internal deepening: it searches every move and reports on them. In check every move is extended
@@ -171,7 +172,7 @@ int rootSearch(int alpha, int beta, int depth) {
         // A new best move is reported at once. The root stores nothing in the table.
         if (s > alpha) {
             updatePv(mv);
-            if (print && !newBestOutputOff)
+            if (print && !ss.newBestOutputOff)
                 printNewBest(s - bonus, depth, s >= beta ? ScoreBound::Lower : ScoreBound::Exact);
             if (s >= beta) {
                 recordKiller(mv);

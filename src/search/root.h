@@ -4,19 +4,6 @@
 #include "board/types.h"
 #include "search/score_bound.h"
 
-// Set while a search must print nothing (the bench).
-extern constinit thread_local bool searchOutputOff;
-// Set while the root must not print its new best moves (a multi-line search
-// prints its lines once each depth is done).
-extern constinit thread_local bool newBestOutputOff;
-
-// The most lines a multi-line search reports.
-constexpr int MAX_MULTI_PV = 64;
-// Root moves the next root searches leave out: the lines already found at the
-// current depth of a multi-line search.
-extern constinit thread_local Move rootExcluded[MAX_MULTI_PV];
-extern constinit thread_local int rootExcludedCount;
-
 int rootSearch(int alpha, int beta, int depth);
 // The report of a new best root move: the UCI "info" line with the PV text, or the
 // console line (none for a one-move line).

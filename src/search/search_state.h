@@ -1,4 +1,4 @@
-// The SearchState record and search constants.
+// The record a searching thread works on, and the search constants.
 #pragma once
 #include "board/types.h"
 
@@ -8,21 +8,51 @@ constexpr int MATE_BOUND = 9872;
 constexpr int INFINITE_SCORE = 30000;
 constexpr int ONE_PLY = 4;
 
+// The most lines a multi-line search reports.
+constexpr int MAX_MULTI_PV = 64;
+
+// Everything the search of one thread reads and writes beyond the board and the
+// shared tables: its counters and limits, its output switches, the root moves it
+// leaves out, its move-ordering tables and its principal variation. The fields a
+// node looks at every time come first, together.
 struct SearchState {
     u64 nodes;
-    i32 rootMovesSearched;
-    Move pv[MAX_PLY][MAX_PLY];
-    i32 pvLength[MAX_PLY];
+    // The search polls when it enters a node whose node counter has none of these
+    // bits set (see setPollInterval).
+    u64 pollNodeMask;
+    // The node count at which the search stops: all ones while no node limit
+    // applies; the driver arms it once the first iteration is complete (so that
+    // every search has a move to play).
+    u64 nodeStopAt;
     bool stop;
-    i32 historyScore[128][128];
-    Move killer1[MAX_PLY];
-    Move killer2[MAX_PLY];
-    u64 ttStores;
+    // A helper thread of a parallel search (false on the main thread).
+    bool helper;
+    // The search prints nothing (the bench, a helper).
+    bool outputOff;
+    // The root does not print its new best moves (a multi-line search prints its
+    // lines once each depth is done).
+    bool newBestOutputOff;
+    // A helper's number among the helpers.
+    i32 helperIndex;
+    i32 rootMovesSearched;
     // The deepest ply a node of the current iteration was entered at, quiescence included.
     i32 selDepth;
     // The depth of the last iteration the thread completed in this search.
     i32 completedPlies;
+    // Root moves the next root searches leave out: the lines already found at the
+    // current depth of a multi-line search.
+    i32 rootExcludedCount;
+    Move rootExcluded[MAX_MULTI_PV];
+    u64 ttStores;
+    Move killer1[MAX_PLY];
+    Move killer2[MAX_PLY];
+    i32 pvLength[MAX_PLY];
+    Move pv[MAX_PLY][MAX_PLY];
+    i32 historyScore[128][128];
 };
 
-// The search state of the thread: each searching thread has its own.
+// The search record of the thread: each searching thread has its own.
 extern constinit thread_local SearchState ss;
+// A thread's record as a search starts on it: no node limit, the standard poll
+// interval, everything else zero.
+void searchStateReset(SearchState& s);

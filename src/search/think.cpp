@@ -47,9 +47,9 @@ void prepareSearch() {
     std::memset(ss.pvLength, 0, sizeof ss.pvLength);
     std::memset(ss.historyScore, 0, sizeof ss.historyScore);
     ttNewSearch();
-    nodeStopAt = ~0ULL;
+    ss.nodeStopAt = ~0ULL;
     rootNoiseCp = 0;
-    rootExcludedCount = 0;
+    ss.rootExcludedCount = 0;
     clearRootReports();
 }
 
@@ -73,7 +73,7 @@ int runIterations(int depthLimit, u64& totalNodes) {
         score = rootSearch(alpha, beta, depth);
         if (ss.stop) break;
         if (score <= alpha || score >= beta) {
-            if (uci && score <= alpha && !searchOutputOff && ss.rootMovesSearched > 0)
+            if (uci && score <= alpha && !ss.outputOff && ss.rootMovesSearched > 0)
                 printUciLine(0, score - rootMoveBonus(ss.pv[0][0]), ScoreBound::Upper, depth);
             score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
             if (ss.stop) break;
@@ -132,7 +132,7 @@ void think(const SearchLimits& limits) {
     // The strength limit is calibrated on one thread.
     const int threads = uci && activeLimits.limitStrength ? 1 : activeLimits.threads;
     const bool oneLine = !(uci && activeLimits.multiPv > 1);
-    helpersStart(threads - 1, depthLimit, ASPIRATION_WINDOW, oneLine);
+    helpersStart(threads - 1, depthLimit, ASPIRATION_WINDOW, oneLine, searchNodeLimit() != 0);
     int score = runIterations(depthLimit, totalNodes);
     helpersStop();
     totalNodes += helperNodes();

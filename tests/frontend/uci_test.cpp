@@ -845,7 +845,7 @@ TEST_F(UciTest, AFiveMillisecondBudgetAnswersInTime) {
         took.push_back(steadyMs() - start);
         EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
         EXPECT_EQ(searchSettings.timeBudgetMs, 5);
-        EXPECT_EQ(pollNodeMask, MIN_POLL_NODES - 1);
+        EXPECT_EQ(ss.pollNodeMask, MIN_POLL_NODES - 1);
     }
     std::sort(took.begin(), took.end());
     EXPECT_LE(took[2], 5 + 20) << "median of five searches";

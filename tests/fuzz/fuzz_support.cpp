@@ -377,7 +377,7 @@ void resetEngine() {
     options = startOptions;
     searchSettings = startSettings;
     setThreadCount(THREADS_MIN);
-    std::memset(&ss, 0, sizeof ss);
+    searchStateReset(ss);
     epdSeconds = 0;
     pawnHits = 0;
     pawnCollisions = 0;

@@ -120,13 +120,24 @@ def main():
               f"go depth 9 on {threads} threads played {m}, its closing line {closing[-1:]}")
     e.ready()
 
-    # go nodes counts the nodes of every thread.
-    e.send("setoption name Threads value 4")
-    e.send(f"position fen {START}")
-    e.send("go nodes 200000")
-    lines = e.until("bestmove")
-    counts = [int(l.split()[l.split().index("nodes") + 1]) for l in lines if l.startswith("info") and " nodes " in l]
-    check(bool(counts) and counts[-1] <= 200000 + 4 * 20000, f"go nodes 200000 ended at {counts[-1:]} nodes")
+    # go nodes counts the nodes of every thread: no line shows more than the limit,
+    # and the closing line, which counts every thread's nodes, shows the limit or at
+    # most a grant per thread (512 nodes) below it.
+    for threads, fen, limit in ((4, START, 200000), (2, KIWIPETE, 50000), (8, START, 3000), (3, START, 1)):
+        e.send(f"setoption name Threads value {threads}")
+        e.send(f"position fen {fen}")
+        e.send(f"go nodes {limit}")
+        lines = e.until("bestmove")
+        counts = [int(l.split()[l.split().index("nodes") + 1]) for l in lines if l.startswith("info") and " nodes " in l]
+        what = f"go nodes {limit} on {threads} threads"
+        if limit == 1:
+            # One iteration is always searched, by the main thread alone (23 nodes on
+            # one thread); it passes so small a limit.
+            check(bool(counts) and counts[-1] < 100, f"{what} ended at {counts[-1:]} nodes")
+        else:
+            check(bool(counts) and max(counts) <= limit, f"{what} printed {max(counts, default=None)} nodes")
+            check(bool(counts) and counts[-1] >= limit - 512 * threads, f"{what} ended at {counts[-1:]} nodes")
+        check(bestmove(lines) in legal[fen], f"{what} gave {bestmove(lines)}")
     # A ponder search on threads, ended by ponderhit and the clock.
     e.send(f"position fen {START} moves e2e4")
     e.send("go ponder wtime 2000 btime 2000")

@@ -150,7 +150,7 @@ protected:
         EXPECT_EQ(pos.ply, 1);
         ttClear();
         pawnHashClear();
-        std::memset(&ss, 0, sizeof ss);
+        searchStateReset(ss);
         const int s = f(m, classifyMove(m, sideToMoveInCheck()));
         unmakeMove();
         pos.ply = 0;

@@ -304,9 +304,9 @@ TEST_F(Root, UciProgressLines) {
 TEST_F(Root, NoOutputWhenSwitchedOff) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     activeLimits.uci = true;
-    searchOutputOff = true;
+    ss.outputOff = true;
     const std::string out = captureOutput([] { rootSearch(-30000, 30000, 8); });
-    searchOutputOff = false;
+    ss.outputOff = false;
     EXPECT_EQ(out, "");
     EXPECT_NE(ss.pv[0][0], 0u);
 }
@@ -333,14 +333,14 @@ TEST_F(Root, FindsMateInOneAndReportsIt) {
 
 TEST_F(Root, FailLowIsAlphaAndFailHighRecordsTheKiller) {
     load("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    searchOutputOff = true;
+    ss.outputOff = true;
     EXPECT_EQ(rootSearch(5000, 5001, 4), 5000) << "no move beats alpha: alpha";
     EXPECT_EQ(ss.pvLength[0], 0);
     EXPECT_GE(rootSearch(-5000, -4000, 4), -4000);
     EXPECT_EQ(ss.rootMovesSearched, 1) << "the first move already reached beta";
     EXPECT_NE(ss.killer1[0], 0u);
     EXPECT_EQ(ss.killer1[0], ss.pv[0][0]);
-    searchOutputOff = false;
+    ss.outputOff = false;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
         ttClear();
         pawnHashClear();
         ttGeneration = 1;
-        std::memset(&ss, 0, sizeof ss);
+        searchStateReset(ss);
         stopCommanded = false;
         // A console search off the clock, for think(limits) and for the tests that
         // poll or iterate as the running search (activeLimits).
@@ -67,7 +67,6 @@ protected:
         limits.noTimeLimit = true;
         activeLimits = limits;
         searchStartMs = 0;
-        pollNodeMask = NODES_PER_POLL - 1;
     }
     void TearDown() override {
         if (inputWriter >= 0) close(inputWriter);

@@ -185,32 +185,32 @@ TEST_F(Think, SoftTimeRuleEndsTheIterations) {
     // nodes as a search of eight iterations without a time limit, from the same
     // empty tables.
     activeLimits.uci = false;
-    searchOutputOff = true;
+    ss.outputOff = true;
     u64 nodes[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
         load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
         ttClear();
         ttGeneration = 1;
-        std::memset(&ss, 0, sizeof ss);
+        searchStateReset(ss);
         activeLimits.fixedTime = false;
         activeLimits.noTimeLimit = run != 0;
         prepareSearch();
         searchStartMs = nowMs() - 1000;
         runIterations(run == 0 ? 9 : 8, nodes[run]);
     }
-    searchOutputOff = false;
+    ss.outputOff = false;
     EXPECT_EQ(nodes[0], nodes[1]);
 }
 
 TEST_F(Think, ConsoleNodeTotalsCoverEveryIteration) {
     load("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    searchOutputOff = true;
+    ss.outputOff = true;
     prepareSearch();
     u64 total = 0;
     runIterations(4, total);
     const u64 lastIteration = ss.nodes;
     EXPECT_GT(total, lastIteration) << "earlier iterations are counted too";
-    searchOutputOff = false;
+    ss.outputOff = false;
 }
 
 TEST_F(Think, ConsoleScoresFromTheEnginesSide) {
