@@ -8,7 +8,9 @@
 #   tools/run_tests.sh JOBS TRANSCRIPT_TIMEOUT BUILD_DIR... [-- STEP...]
 #
 # A build directory whose name ends in "asan" gets three times the transcript
-# time limit (sanitizers slow the engine down).
+# time limit (sanitizers slow the engine down). A test that sets no time limit of
+# its own (the unit tests) is stopped and fails after five times that limit,
+# so that a hung test cannot hold the whole run.
 set -u
 
 jobs=$1
@@ -39,7 +41,7 @@ for dir in "${dirs[@]}"; do
   echo "== testing $dir"
   start=$(date +%s)
   QUOLM_TRANSCRIPT_TIMEOUT=$limit ctest --test-dir "$dir" -j "$jobs" \
-    --output-on-failure --no-tests=error 2>&1 | tee "$log"
+    --timeout $((limit * 5)) --output-on-failure --no-tests=error 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -n "$summary" ]; then
