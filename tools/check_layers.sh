@@ -18,7 +18,7 @@
 #   tools/check_layers.sh [SOURCE_DIR [OBJECT_DIR]]
 #
 # SOURCE_DIR defaults to the checkout this script is in; OBJECT_DIR is the
-# directory that holds the engine library's object files as src/<layer>/*.o
+# directory that holds the engine library's object files as src/<layer>/.../*.o
 # (CMake: <build>/CMakeFiles/quolm_core.dir). NM names the nm to use (default
 # gcc-nm, which also reads link-time-optimisation objects); CXX the compiler.
 set -u
@@ -83,8 +83,7 @@ echo "$bad" >"$work/bad"
 if [ -n "$objects" ]; then
     found=0
     for layer in $layers; do
-        for o in "$objects/src/$layer"/*.o; do
-            [ -f "$o" ] || continue
+        for o in $(find "$objects/src/$layer" -name '*.o' 2>/dev/null | sort); do
             found=1
             # Defined symbols (any kind but U), with the layer that defines them.
             "$nm" "$o" 2>/dev/null | awk -v r="$(rank "$layer")" 'NF == 3 && $2 != "U" {print $3, r}' >>"$work/defs"

@@ -14,7 +14,7 @@
 #include "frontend/file_read.h"
 #include "frontend/install_dir.h"
 #include "moves/movegen.h"
-#include "search/clock.h"
+#include "search/clock/clock.h"
 
 static_assert(sizeof(off_t) == 8, "book offsets need 64 bits on every build (_FILE_OFFSET_BITS=64)");
 

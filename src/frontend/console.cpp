@@ -29,8 +29,8 @@
 #include "moves/notation.h"
 #include "moves/perft.h"
 #include "moves/san.h"
-#include "search/bench.h"
-#include "search/report_format.h"
+#include "frontend/bench.h"
+#include "search/report/report_format.h"
 #include "search/think.h"
 #include "search/tt.h"
 

@@ -9,7 +9,7 @@
 #include "frontend/game_record.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
-#include "search/bench.h"
+#include "frontend/bench.h"
 #include "search/think.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "frontend/number.h"
-#include "search/search_limits.h"
+#include "search/margins.h"
 
 namespace {
 

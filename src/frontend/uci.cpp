@@ -25,13 +25,13 @@
 #include "frontend/uci_option.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
-#include "search/clock.h"
-#include "search/go_limits.h"
-#include "search/search_limits.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
+#include "search/margins.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/tt.h"
-#include "search/uci_input.h"
+#include "search/input/uci_input.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "board/position.h"
 #include "eval/pawns.h"
 #include "moves/move.h"
-#include "search/search_limits.h"
+#include "search/margins.h"
 
 struct MoveClass {
     bool quiet;  // gives no check and is no passed-pawn push to the sixth rank

@@ -1,9 +1,9 @@
 #include "search/multi_line.h"
 
-#include "search/iteration_stop.h"
-#include "search/pv_text.h"
+#include "search/clock/iteration_stop.h"
+#include "search/report/pv_text.h"
 #include "search/root.h"
-#include "search/root_report.h"
+#include "search/report/root_report.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 

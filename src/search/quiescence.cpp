@@ -5,11 +5,11 @@
 #include "board/position.h"
 #include "eval/eval_cache.h"
 #include "moves/movegen.h"
-#include "search/clock.h"
-#include "search/go_limits.h"
-#include "search/node_pool.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
+#include "search/threads/node_pool.h"
 #include "search/ordering.h"
-#include "search/search_limits.h"
+#include "search/margins.h"
 #include "search/search_state.h"
 
 // Resolves captures below the horizon: the side to move may stand on its static

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/search_limits.h"
+#include "search/margins.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "search/clock.h"
-#include "search/go_limits.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
 #include "search/search_state.h"
 
 i32 rootNoiseCp = 0;

@@ -1,7 +1,7 @@
 // Iterative deepening and the result report.
 #pragma once
 #include "board/types.h"
-#include "search/go_limits.h"
+#include "search/limits.h"
 
 // Iterations beyond this many plies would put the root's children past the
 // largest storable depth and search them as leaves.

@@ -10,7 +10,7 @@
 #include "frontend/engine_options.h"
 #include "frontend/protocol.h"
 #include "frontend/search_settings.h"
-#include "search/go_limits.h"
+#include "search/limits.h"
 
 // Runs the start-up once per test and puts the protocol mode, the options and
 // the search settings back afterwards, so that tests run in one process do not

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "search/search_limits.h"
+#include "search/margins.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "search/pvs.h"
 
 #include "eval/evaluate.h"
-#include "search/clock.h"
+#include "search/clock/clock.h"
 #include "search/extension.h"
 #include "search_setup.h"
 

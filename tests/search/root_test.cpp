@@ -3,9 +3,9 @@
 #include <sstream>
 #include <vector>
 
-#include "search/clock.h"
-#include "search/pv_text.h"
-#include "search/report_format.h"
+#include "search/clock/clock.h"
+#include "search/report/pv_text.h"
+#include "search/report/report_format.h"
 #include "search_setup.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
-#include "search/clock.h"
-#include "search/go_limits.h"
-#include "search/search_limits.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
+#include "search/margins.h"
 #include "search/search_state.h"
 #include "search/tt.h"
-#include "search/uci_input.h"
+#include "search/input/uci_input.h"
 
 constexpr int sq(const char* s) { return (s[1] - '1') * 16 + (s[0] - 'a'); }
 

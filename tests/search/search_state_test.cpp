@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "search/search_limits.h"
+#include "search/margins.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "search/clock.h"
+#include "search/clock/clock.h"
 #include "search/root.h"
 #include "search/tt.h"
 #include "search_setup.h"

@@ -1,4 +1,4 @@
-#include "search/uci_input.h"
+#include "search/input/uci_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 // line and the node counter has moved on.
 #pragma once
 #include "board/types.h"
-#include "search/pv_text.h"
+#include "search/report/pv_text.h"
 #include "search/score_bound.h"
 #include "search/search_state.h"
 

@@ -1,10 +1,10 @@
-#include "search/pv_text.h"
+#include "search/report/pv_text.h"
 
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/legal_move.h"
-#include "search/mate_line.h"
-#include "search/report_format.h"
+#include "search/report/mate_line.h"
+#include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 

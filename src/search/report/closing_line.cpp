@@ -1,16 +1,16 @@
-#include "search/closing_line.h"
+#include "search/report/closing_line.h"
 
 #include <cstdio>
 
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "eval/evaluate.h"
-#include "search/go_limits.h"
-#include "search/helpers.h"
-#include "search/pv_text.h"
-#include "search/report_format.h"
+#include "search/limits.h"
+#include "search/threads/helper_threads.h"
+#include "search/report/pv_text.h"
+#include "search/report/report_format.h"
 #include "search/root.h"
-#include "search/root_report.h"
+#include "search/report/root_report.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 

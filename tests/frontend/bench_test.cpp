@@ -1,6 +1,6 @@
-#include "search/bench.h"
+#include "frontend/bench.h"
 
-#include "search_setup.h"
+#include "search/search_setup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/root_report.h"
+#include "search/report/root_report.h"
 
 #include <cstring>
 

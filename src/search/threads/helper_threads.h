@@ -13,7 +13,7 @@
 // main thread's search has opened the table generation already. With mayLead
 // (a search of one line) a helper's deeper result may become the search's; with
 // nodeLimited (a search that a node limit will stop) all threads draw their nodes
-// from the shared count of search/node_pool.h.
+// from the shared count of search/threads/node_pool.h.
 void helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited);
 // Tells the helpers to stop and waits until they have. Once a shared node limit is
 // spent they are not told: each searches the nodes it holds, so that the search

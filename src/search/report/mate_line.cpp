@@ -1,12 +1,12 @@
-#include "search/mate_line.h"
+#include "search/report/mate_line.h"
 
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
-#include "search/clock.h"
-#include "search/go_limits.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
 #include "search/ordering.h"
 #include "search/tt.h"
 

@@ -1,9 +1,9 @@
-#include "search/iteration_stop.h"
+#include "search/clock/iteration_stop.h"
 
-#include "search/clock.h"
-#include "search/go_limits.h"
-#include "search/helpers.h"
-#include "search/report_format.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
+#include "search/threads/helper_threads.h"
+#include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 

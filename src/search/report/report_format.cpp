@@ -1,9 +1,9 @@
-#include "search/report_format.h"
+#include "search/report/report_format.h"
 
 #include <cstdio>
 
 #include "moves/notation.h"
-#include "search/go_limits.h"
+#include "search/limits.h"
 #include "search/search_state.h"
 
 int reportMoveText(Move move, char* buffer) {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "search/go_limits.h"
-#include "search/pv_text.h"
+#include "search/limits.h"
+#include "search/report/pv_text.h"
 #include "search/pvs.h"
 #include "search/think.h"
-#include "search_setup.h"
+#include "search/search_setup.h"
 
 namespace {
 

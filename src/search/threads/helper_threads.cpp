@@ -1,4 +1,4 @@
-#include "search/helpers.h"
+#include "search/threads/helper_threads.h"
 
 #include <atomic>
 #include <cstring>
@@ -9,12 +9,12 @@
 #include "board/page_release.h"
 #include "board/position.h"
 #include "eval/eval_cache.h"
-#include "search/clock.h"
-#include "search/go_limits.h"
-#include "search/node_pool.h"
-#include "search/pv_text.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
+#include "search/threads/node_pool.h"
+#include "search/report/pv_text.h"
 #include "search/root.h"
-#include "search/root_report.h"
+#include "search/report/root_report.h"
 #include "search/search_state.h"
 
 namespace {

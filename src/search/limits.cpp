@@ -1,3 +1,3 @@
-#include "search/go_limits.h"
+#include "search/limits.h"
 
 SearchLimits activeLimits{};

@@ -1,4 +1,4 @@
-#include "search/search_result.h"
+#include "search/report/search_result.h"
 
 #include <cstdio>
 
@@ -6,9 +6,9 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/legal_move.h"
-#include "search/clock.h"
-#include "search/closing_line.h"
-#include "search/report_format.h"
+#include "search/clock/clock.h"
+#include "search/report/closing_line.h"
+#include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 

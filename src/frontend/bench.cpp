@@ -1,4 +1,4 @@
-#include "search/bench.h"
+#include "frontend/bench.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "eval/pawn_hash.h"
-#include "search/clock.h"
-#include "search/go_limits.h"
+#include "search/clock/clock.h"
+#include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/think.h"

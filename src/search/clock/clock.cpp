@@ -1,4 +1,4 @@
-#include "search/clock.h"
+#include "search/clock/clock.h"
 
 #include <sys/select.h>
 #include <sys/time.h>
@@ -8,13 +8,13 @@
 #include <string>
 
 #include "board/text.h"
-#include "search/go_limits.h"
-#include "search/helpers.h"
-#include "search/node_pool.h"
+#include "search/limits.h"
+#include "search/threads/helper_threads.h"
+#include "search/threads/node_pool.h"
 #include "search/search_hooks.h"
-#include "search/search_limits.h"
+#include "search/margins.h"
 #include "search/search_state.h"
-#include "search/uci_input.h"
+#include "search/input/uci_input.h"
 
 bool inputPollOff = false;
 bool stopCommanded = false;

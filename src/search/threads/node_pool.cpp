@@ -1,4 +1,4 @@
-#include "search/node_pool.h"
+#include "search/threads/node_pool.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "search/node_pool.h"
+#include "search/threads/node_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/search_limits.h"
+#include "search/margins.h"
 #include "search/search_state.h"
 
 namespace {

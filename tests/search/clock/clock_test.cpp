@@ -1,4 +1,4 @@
-#include "search/clock.h"
+#include "search/clock/clock.h"
 
 #include <sys/select.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "search/go_limits.h"
+#include "search/limits.h"
 #include "search/think.h"
-#include "search/uci_input.h"
-#include "search_setup.h"
+#include "search/input/uci_input.h"
+#include "search/search_setup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/report_format.h"
+#include "search/report/report_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The lines that close a search: the UCI line before "bestmove" and the console line
 // of the move played.
-#include "search/closing_line.h"
+#include "search/report/closing_line.h"
 
 #include <sstream>
 
 #include "eval/evaluate.h"
-#include "search/go_limits.h"
-#include "search/root_report.h"
+#include "search/limits.h"
+#include "search/report/root_report.h"
 #include "search/think.h"
-#include "search_setup.h"
+#include "search/search_setup.h"
 
 namespace {
 
