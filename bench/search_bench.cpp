@@ -11,7 +11,7 @@
 #include "eval/pawn_hash.h"
 #include "moves/movegen.h"
 #include "frontend/bench.h"
-#include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/ordering.h"
 #include "search/root.h"

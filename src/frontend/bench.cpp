@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "eval/pawn_hash.h"
 #include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"

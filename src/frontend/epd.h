@@ -7,6 +7,5 @@
 
 // Seconds per position when none (or no sensible number) is set.
 constexpr int EPD_DEFAULT_SECONDS = 10;
-constexpr int EPD_FULL_MARK = 10;
 
 void epdRun(std::FILE* file, int seconds);

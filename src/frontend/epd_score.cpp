@@ -9,7 +9,6 @@
 #include <string>
 
 #include "board/move_word.h"
-#include "frontend/epd.h"
 #include "frontend/number.h"
 #include "moves/legal_move.h"
 #include "moves/san.h"

@@ -7,6 +7,9 @@
 
 #include "board/types.h"
 
+// The points of a move that solves a position.
+constexpr int EPD_FULL_MARK = 10;
+
 // A move named by a position's graded list, "bm" or "am", with its points.
 struct EpdKeyMove {
     Move move;

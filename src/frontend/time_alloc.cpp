@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "frontend/number.h"
-#include "search/margins.h"
+#include "search/search_state.h"
 
 namespace {
 

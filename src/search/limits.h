@@ -6,7 +6,7 @@
 #pragma once
 #include "board/types.h"
 #include "moves/move.h"
-#include "search/margins.h"
+#include "search/search_state.h"
 #include "search/strength.h"
 
 struct SearchLimits {

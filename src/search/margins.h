@@ -1,6 +1,5 @@
 // The numbers that shape the search: depths in search units (ONE_PLY to a ply),
-// pruning margins in centipawns, from which move on reductions start, and how often
-// the search looks at its input.
+// pruning margins in centipawns, and from which move on reductions start.
 #pragma once
 #include "search/search_state.h"
 
@@ -60,9 +59,3 @@ constexpr int LMR_FIRST_NODE_MOVE = 6;
 // Quiescence skips a capture whose ordering score (for a losing capture, its exchange
 // value) falls more than this short of the gap between the static evaluation and alpha.
 constexpr int QS_LOSING_CAPTURE_MARGIN = 100;
-
-// A search off the clock polls its input when it enters a node and the node
-// counter is a multiple of this (a power of two, so the test is a mask); a search
-// on the clock polls more often, as its time allows (frontend/time_alloc.h).
-constexpr unsigned NODES_PER_POLL = 8192;
-static_assert((NODES_PER_POLL & (NODES_PER_POLL - 1)) == 0, "the poll test is a mask");

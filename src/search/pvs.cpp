@@ -9,7 +9,7 @@
 #include "eval/evaluate.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
-#include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 #include "search/extension.h"
 #include "search/limits.h"
 #include "search/threads/node_pool.h"

@@ -5,7 +5,7 @@
 #include "board/position.h"
 #include "eval/eval_cache.h"
 #include "moves/movegen.h"
-#include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/threads/node_pool.h"
 #include "search/ordering.h"

@@ -9,7 +9,7 @@
 #include "search/clock/clock.h"
 #include "search/extension.h"
 #include "search/limits.h"
-#include "search/threads/helper_threads.h"
+#include "search/threads/thread_reports.h"
 #include "search/threads/node_pool.h"
 #include "search/ordering.h"
 #include "search/report/pv_text.h"

@@ -5,5 +5,6 @@
 
 // A move from the opening book for the current position; false when it has none.
 bool probeBookMove(Move& move);
-// Ends the program in order, for a "quit" that the input poll reads during a search.
+// Ends the program in order (the search's helper threads stopped first), for a
+// "quit" that the input poll reads during a search.
 [[noreturn]] void quitFromSearch();

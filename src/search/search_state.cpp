@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "search/margins.h"
-
 namespace {
 
 // A record as a thread starts with it: no node limit, the standard poll interval.

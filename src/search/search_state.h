@@ -11,6 +11,12 @@ constexpr int ONE_PLY = 4;
 // The most lines a multi-line search reports.
 constexpr int MAX_MULTI_PV = 64;
 
+// A search off the clock polls its input when it enters a node and the node
+// counter is a multiple of this (a power of two, so the test is a mask); a search
+// on the clock polls more often, as its time allows (frontend/time_alloc.h).
+constexpr unsigned NODES_PER_POLL = 8192;
+static_assert((NODES_PER_POLL & (NODES_PER_POLL - 1)) == 0, "the poll test is a mask");
+
 // Everything the search of one thread reads and writes beyond the board and the
 // shared tables: its counters and limits, its output switches, the root moves it
 // leaves out, its move-ordering tables and its principal variation. The fields a

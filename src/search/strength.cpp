@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "search/clock/clock.h"
-#include "search/limits.h"
-#include "search/search_state.h"
-
 i32 rootNoiseCp = 0;
 u64 rootNoiseSeed = 0;
 
@@ -40,21 +36,8 @@ i32 rootMoveBonus(Move move) {
     return static_cast<i32>(mix(rootNoiseSeed ^ move) % static_cast<u64>(rootNoiseCp + 1));
 }
 
-void strengthNewSearch(bool limited, i32 elo) {
+void strengthNewSearch(bool limited, i32 elo, u32 entropy) {
     static u64 searches = 0;
     rootNoiseCp = limited ? strengthNoiseCp(elo) : 0;
-    rootNoiseSeed = mix(static_cast<u64>(static_cast<u32>(nowMs())) ^ (++searches << 32));
-}
-
-void keepHumanPace() {
-    waitForStop();
-    if (!activeLimits.uci || !activeLimits.limitStrength) return;
-    if (activeLimits.noTimeLimit || activeLimits.fixedTime) return;
-    const u64 budget = strengthNodeBudget(activeLimits.uciElo);
-    if (budget == 0 || ss.nodes < budget) return;
-    // The budget ended the search (inside an iteration it raises the stop flag,
-    // which is raised again once the wait is over).
-    ss.stop = false;
-    waitUntilElapsed(std::min(activeLimits.timeTargetMs, activeLimits.timeBudgetMs));
-    ss.stop = true;
+    rootNoiseSeed = mix(static_cast<u64>(entropy) ^ (++searches << 32));
 }

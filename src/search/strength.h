@@ -38,11 +38,7 @@ extern i32 rootNoiseCp;
 extern u64 rootNoiseSeed;
 // A root move's bonus in 0..rootNoiseCp, fixed for the search.
 i32 rootMoveBonus(Move move);
-// A UCI search on the clock that the node budget ended answers after about the time
-// the engine takes at full strength, its soft target (never past its hard limit),
-// reading and obeying input meanwhile; a pondering search first waits for
-// "ponderhit" or "stop". Any other search returns at once.
-void keepHumanPace();
 // Sets rootNoiseCp and a fresh seed for a new search (rootNoiseCp 0 when the limit
-// is off).
-void strengthNewSearch(bool limited, i32 elo);
+// is off); entropy (the clock's milliseconds) and a count of the searches make
+// the seed.
+void strengthNewSearch(bool limited, i32 elo, u32 entropy);

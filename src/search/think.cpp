@@ -6,18 +6,22 @@
 #include "board/makemove.h"
 #include "moves/legal_move.h"
 #include "search/clock/clock.h"
-#include "search/report/closing_line.h"
-#include "search/limits.h"
-#include "search/threads/helper_threads.h"
+#include "search/clock/human_pace.h"
 #include "search/clock/iteration_stop.h"
+#include "search/input/search_poll.h"
+#include "search/limits.h"
 #include "search/multi_line.h"
+#include "search/report/closing_line.h"
+#include "search/report/pv_text.h"
 #include "search/report/report_format.h"
-#include "search/root.h"
 #include "search/report/root_report.h"
-#include "search/search_hooks.h"
 #include "search/report/search_result.h"
+#include "search/root.h"
+#include "search/search_hooks.h"
 #include "search/search_state.h"
 #include "search/strength.h"
+#include "search/threads/helper_threads.h"
+#include "search/threads/thread_reports.h"
 #include "search/tt.h"
 
 namespace {
@@ -92,6 +96,27 @@ int runIterations(int depthLimit, u64& totalNodes) {
     return score;
 }
 
+namespace {
+
+// After helpersStop, in a search whose helpers may lead: when a helper completed
+// an iteration deeper than the main thread's last, its line becomes the search's
+// (the PV table's first row and the report that closes the search) and its score
+// is returned; otherwise `score`.
+int takeDeeperHelperResult(int score) {
+    const HelperResult* r = deeperHelperResult(ss.completedPlies);
+    if (r == nullptr) return score;
+    std::memcpy(ss.pv[0], r->line, sizeof(Move) * static_cast<std::size_t>(r->length));
+    if (r->length < MAX_PLY) ss.pv[0][r->length] = 0;
+    ss.pvLength[0] = r->length;
+    ss.selDepth = r->selDepth;
+    char text[PV_TEXT_SIZE] = "";
+    if (activeLimits.uci) buildPvText(text, r->plies, r->score);
+    noteRootReport(r->line[0], r->score, ScoreBound::Exact, r->plies, text);
+    return r->score;
+}
+
+}  // namespace
+
 void think(const SearchLimits& limits) {
     const i32 startMs = nowMs();
     activeLimits = limits;
@@ -102,7 +127,7 @@ void think(const SearchLimits& limits) {
     searchStartMs = nowMs();
     const bool uci = activeLimits.uci;
 
-    strengthNewSearch(uci && activeLimits.limitStrength, activeLimits.uciElo);
+    strengthNewSearch(uci && activeLimits.limitStrength, activeLimits.uciElo, static_cast<u32>(nowMs()));
 
     if (activeLimits.bookAllowed) {
         Move m = 0;

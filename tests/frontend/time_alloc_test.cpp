@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "search/margins.h"
+#include "search/search_state.h"
 
 namespace {
 

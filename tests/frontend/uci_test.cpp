@@ -23,7 +23,6 @@
 #include "frontend/time_alloc.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
-#include "search/clock/clock.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/strength.h"

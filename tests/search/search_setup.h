@@ -18,6 +18,7 @@
 #include "moves/movegen.h"
 #include "moves/notation.h"
 #include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/margins.h"
 #include "search/search_state.h"

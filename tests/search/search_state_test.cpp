@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "search/margins.h"
+#include "search/search_state.h"
 
 namespace {
 

@@ -34,10 +34,10 @@ TEST(Strength, NoiseShrinksToNothingAtTheTop) {
 }
 
 TEST(Strength, RootBonusIsOffUnlessLimitedAndFixedWithinASearch) {
-    strengthNewSearch(false, UCI_ELO_MIN);
+    strengthNewSearch(false, UCI_ELO_MIN, 7);
     for (Move m = 1; m < 5000; m += 7) ASSERT_EQ(rootMoveBonus(m), 0);
 
-    strengthNewSearch(true, UCI_ELO_MIN);
+    strengthNewSearch(true, UCI_ELO_MIN, 7);
     const i32 most = strengthNoiseCp(UCI_ELO_MIN);
     std::set<i32> seen;
     for (Move m = 1; m < 5000; m += 7) {
@@ -52,11 +52,11 @@ TEST(Strength, RootBonusIsOffUnlessLimitedAndFixedWithinASearch) {
     const i32 before = rootMoveBonus(12345);
     int differ = 0;
     for (int i = 0; i < 20; ++i) {
-        strengthNewSearch(true, UCI_ELO_MIN);
+        strengthNewSearch(true, UCI_ELO_MIN, 7);
         differ += rootMoveBonus(12345) != before;
     }
     EXPECT_GT(differ, 10);
-    strengthNewSearch(false, UCI_ELO_MIN);
+    strengthNewSearch(false, UCI_ELO_MIN, 7);
 }
 
 }  // namespace

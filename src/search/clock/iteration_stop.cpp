@@ -2,7 +2,7 @@
 
 #include "search/clock/clock.h"
 #include "search/limits.h"
-#include "search/threads/helper_threads.h"
+#include "search/threads/thread_reports.h"
 #include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/strength.h"

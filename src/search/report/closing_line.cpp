@@ -6,7 +6,7 @@
 #include "board/makemove.h"
 #include "eval/evaluate.h"
 #include "search/limits.h"
-#include "search/threads/helper_threads.h"
+#include "search/threads/thread_reports.h"
 #include "search/report/pv_text.h"
 #include "search/report/report_format.h"
 #include "search/root.h"

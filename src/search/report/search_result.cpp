@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "moves/legal_move.h"
 #include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 #include "search/report/closing_line.h"
 #include "search/report/report_format.h"
 #include "search/search_state.h"

@@ -1,4 +1,5 @@
 #include "search/clock/clock.h"
+#include "search/input/search_poll.h"
 
 #include <sys/select.h>
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/margins.h"
+#include "search/search_state.h"
 #include "search/search_state.h"
 
 namespace {
