@@ -1,19 +1,23 @@
 #!/bin/sh
 # Checks that the engine's layers depend only downwards
 #   board -> moves -> eval -> search -> frontend
-# by what the compiler reads and links, not by the text of the include lines:
+# and that no file reads itself back through others, by what the compiler reads
+# and links, not by the text of the include lines:
 #
 # 1. Includes: the preprocessor's own list of every project header a source or
 #    header file reads, directly or through others (c++ -MM), in whatever way the
-#    include is written. Each must lie in the file's layer or a layer before it.
-# 2. Symbols (when a build's object files are given): every symbol an object file
+#    include is written. Each must lie in the file's layer or a layer before it
+#    (a layer's sub-folders, such as src/search/clock, belong to it).
+# 2. Loops: a header and its source make one room; no room may read another that
+#    reads it back, directly or through a chain of rooms, in any folder.
+# 3. Symbols (when a build's object files are given): every symbol an object file
 #    of a layer needs from another object file (nm's undefined symbols) must be
 #    defined in its own layer or a layer before it, so that a record declared low
 #    but defined high does not pass. The one exception is what the search asks
 #    of the front end through search/search_hooks.h (probeBookMove and
 #    quitFromSearch), defined in frontend/search_hooks.cpp.
 #
-# Prints each upward dependency and fails when there is one.
+# Prints each upward dependency and each loop, and fails when there is one.
 #
 #   tools/check_layers.sh [SOURCE_DIR [OBJECT_DIR]]
 #
@@ -79,7 +83,52 @@ awk -v layers="$layers" '
     END { exit bad }' "$work/deps" && bad=0 || bad=1
 echo "$bad" >"$work/bad"
 
-# --- 2. what the object files need from each other ---------------------------
+# --- 2. no include loop ------------------------------------------------------
+# A room is a header with its source (src/search/clock/clock.h and .cpp); room A
+# reads room B when a file of A reads a header of B, through whatever path. No
+# room may read itself back through others, inside a layer or across its
+# folders: a depth-first walk over the rooms names each loop it meets.
+awk '
+    function room(path) { sub(/\.(h|cpp)$/, "", path); return path }
+    function walk(v,   n, k, next_, w, i, text) {
+        state[v] = 1
+        path[++depth] = v
+        n = split(out[v], next_, " ")
+        for (k = 1; k <= n; ++k) {
+            w = next_[k]
+            if (state[w] == 1) {
+                text = ""
+                for (i = depth; i >= 1 && path[i] != w; --i) text = " -> " path[i] text
+                print "check_layers: include loop: " w text " -> " w
+                bad = 1
+            } else if (state[w] == 0) {
+                walk(w)
+            }
+        }
+        --depth
+        state[v] = 2
+    }
+    {
+        file = $1; sub(/:$/, "", file)
+        a = room(file)
+        if (!(a in state)) { state[a] = 0; names[++count] = a }
+        for (i = 2; i <= NF; ++i) {
+            if ($i !~ /^src\//) continue
+            b = room($i)
+            if (b == a || ((a, b) in edge)) continue
+            edge[a, b] = 1
+            out[a] = out[a] " " b
+        }
+    }
+    END {
+        # Rooms in order of their names, so that the report is the same every run.
+        for (i = 2; i <= count; ++i)
+            for (j = i; j > 1 && names[j - 1] > names[j]; --j) { t = names[j]; names[j] = names[j - 1]; names[j - 1] = t }
+        for (i = 1; i <= count; ++i) if (state[names[i]] == 0) walk(names[i])
+        exit bad
+    }' "$work/deps" || echo 1 >"$work/bad"
+
+# --- 3. what the object files need from each other ---------------------------
 if [ -n "$objects" ]; then
     found=0
     for layer in $layers; do
@@ -111,7 +160,7 @@ if [ -n "$objects" ]; then
 fi
 
 if [ "$(cat "$work/bad")" -ne 0 ]; then
-    echo "check_layers: dependencies must point down: $layers" >&2
+    echo "check_layers: dependencies must point down ($layers), and no include may loop" >&2
     exit 1
 fi
-echo "check_layers: every include${objects:+ and every symbol} points down ($layers)"
+echo "check_layers: every include${objects:+ and every symbol} points down ($layers), and no include loops"

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The layer check finds what the compiler reads: a copy of the sources passes as
 # it stands, and fails with each kind of upward include put into it (a quoted
-# include, one in angle brackets, one reached only through another header).
+# include, one in angle brackets, one reached only through another header), and
+# with each kind of include loop (two rooms, a room of a sub-folder, three rooms
+# closed by a source file).
 # Given object files, it fails on a symbol that a lower layer needs from a
 # higher one (a record declared low and defined high), and lets the search's two
 # hooks pass.
@@ -49,6 +51,29 @@ fresh
 printf '#pragma once\n#include "frontend/engine.h"\n' >"$work/tree/src/board/relay.h"
 echo '#include "board/relay.h"' >>"$work/tree/src/moves/move.cpp"
 expect FAIL "an upward include reached through a header of a lower layer"
+
+fresh
+echo '#include "search/think.h"' >>"$work/tree/src/search/tt.cpp"
+expect FAIL "two rooms of a layer that read each other"
+grep -q 'include loop: src/search/tt -> src/search/think -> src/search/tt' "$work/out" || {
+    echo "check_layers_test: the loop is not named"; cat "$work/out"; failures=$((failures + 1)); }
+
+fresh
+echo '#include "search/report/pv_text.h"' >>"$work/tree/src/search/search_state.cpp"
+expect FAIL "a loop through a header of a sub-folder"
+grep -q 'include loop: .*src/search/report/pv_text.*src/search/search_state' "$work/out" || {
+    echo "check_layers_test: the loop through the sub-folder is not named"; cat "$work/out"; failures=$((failures + 1)); }
+
+fresh
+mkdir -p "$work/tree/src/moves/ring"
+printf '#pragma once\n#include "moves/ring/two.h"\n' >"$work/tree/src/moves/ring/one.h"
+printf '#pragma once\n#include "moves/ring/three.h"\n' >"$work/tree/src/moves/ring/two.h"
+printf '#pragma once\nint three();\n' >"$work/tree/src/moves/ring/three.h"
+printf '#include "moves/ring/three.h"\n#include "moves/ring/one.h"\nint three() { return 3; }\n' \
+    >"$work/tree/src/moves/ring/three.cpp"
+expect FAIL "a loop of three rooms closed by a source file"
+grep -q 'include loop: src/moves/ring/one -> src/moves/ring/two -> src/moves/ring/three -> src/moves/ring/one' \
+    "$work/out" || { echo "check_layers_test: the loop of three is not named"; cat "$work/out"; failures=$((failures + 1)); }
 
 # Symbols: two tiny layered trees of object files.
 objects() {  # objects DIR: compiles every DIR/src/<layer>/*.cpp into DIR/obj/src/<layer>/*.cpp.o
