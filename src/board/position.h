@@ -65,6 +65,8 @@ constexpr int HISTORY_SIZE = 1024;
 // The half-move clock is kept exactly up to this value and stays at it beyond:
 // long past the fifty-move mark, where only "at least 100" still matters.
 constexpr int FIFTY_LIMIT = 9999;
+// The half-move clock at which the game is drawn by the fifty-move rule.
+constexpr int FIFTY_MOVE_PLIES = 100;
 // Offset of square 0 in the board array: every step of at most 33 from a valid
 // square, and every slider step, stays inside the 256 cells.
 constexpr int BOARD_OFFSET = 48;
@@ -122,6 +124,15 @@ struct Position {
 
 // The Position a thread works on: each thread has its own.
 extern constinit thread_local Position pos;
+
+// Whether the current position stands earlier in the game or the line that led
+// to it (one repetition is enough).
+inline bool repeatsEarlier() {
+    const u64 key = pos.hashKey;
+    for (int i = pos.histCount - 1; i >= 0; --i)
+        if (pos.history[i].hashKey == key) return true;
+    return false;
+}
 
 // Cell of a square (the square may be any number from -48 to 207).
 inline u8& cell(Square sq) { return pos.board[BOARD_OFFSET + sq]; }

@@ -29,30 +29,20 @@ void pawnHashWrite(PawnHashEntry& e, u64 key, PawnScores scores) {
 }
 
 bool pawnHashAllocate(int megabytes) {
-    const TableBlock got =
-        resizeTableBlock(pawnTable, pawnHashBytes, megabytes, PAWN_HASH_MIN_MB, PAWN_HASH_MAX_MB);
-    if (got.kept) return false;  // the old table stays as it was
-    pawnTable = static_cast<PawnHashEntry*>(got.block);
-    if (pawnTable == nullptr) {
-        pawnHashBytes = 0;
-        pawnHashMask = 0;
-        return false;
-    }
-    const i64 bytes = got.megabytes * MB;
-    pawnHashBytes = bytes;
-    pawnHashMask = bytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1;
-    pawnHashClear();
-    return true;
+    const TableChange change =
+        tableResize(pawnTable, pawnHashBytes, megabytes, PAWN_HASH_MIN_MB, PAWN_HASH_MAX_MB);
+    if (change == TableChange::Kept) return false;  // the old table stays as it was
+    pawnHashMask =
+        change == TableChange::Fresh ? pawnHashBytes / static_cast<i64>(sizeof(PawnHashEntry)) - 1 : 0;
+    return change == TableChange::Fresh;
 }
 
 void pawnHashFree() {
-    alignedRelease(pawnTable);
-    pawnTable = nullptr;
-    pawnHashBytes = 0;
+    tableFree(pawnTable, pawnHashBytes);
     pawnHashMask = 0;
 }
 
-void pawnHashClear() { alignedZero(pawnTable, static_cast<std::size_t>(pawnHashBytes)); }
+void pawnHashClear() { tableClear(pawnTable, pawnHashBytes); }
 
 PawnScores pawnStructureScores() {
     // Only a failed allocation at start-up leaves no table; then nothing is cached.

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 
+#include "board/memory.h"
 #include "board/types.h"
 
 void* alignedAlloc(std::size_t bytes);
@@ -36,7 +37,43 @@ struct TableBlock {
 TableBlock replaceTableBlock(void* held, int heldMb, int wantMb, int minMb,
                              const BlockMemory& memory = ALIGNED_MEMORY);
 
+// What a table's resize did: its old block kept as it was, its block lost (no
+// size could be had: no table now), or a fresh, cleared block in its place.
+enum class TableChange { Kept, Lost, Fresh };
+
+// The life of a hash table whose owner publishes it as `table` (null for none)
+// of `bytes` bytes: resizeTableBlock to megabytes, and on a change the new block
+// and size published (null and 0 when lost); a fresh block is cleared.
+template <class Entry>
+TableChange tableResize(Entry*& table, i64& bytes, int megabytes, int minMb, int maxMb);
+// Releases the table's block: no table, 0 bytes.
+template <class Entry>
+void tableFree(Entry*& table, i64& bytes);
+// Zeroes every byte of the table (none when there is no table).
+template <class Entry>
+void tableClear(Entry* table, i64 bytes) {
+    alignedZero(table, static_cast<std::size_t>(bytes));
+}
+
 // A table's resize request: megabytes clamped to minMb..maxMb and rounded down to
 // a power of two (only those sizes let an index mask reach every entry), then
 // replaceTableBlock of the table's block held (null for none) of heldBytes bytes.
 TableBlock resizeTableBlock(void* held, i64 heldBytes, int megabytes, int minMb, int maxMb);
+
+template <class Entry>
+TableChange tableResize(Entry*& table, i64& bytes, int megabytes, int minMb, int maxMb) {
+    const TableBlock got = resizeTableBlock(table, bytes, megabytes, minMb, maxMb);
+    if (got.kept) return TableChange::Kept;
+    table = static_cast<Entry*>(got.block);
+    bytes = table != nullptr ? got.megabytes * MB : 0;
+    if (table == nullptr) return TableChange::Lost;
+    tableClear(table, bytes);
+    return TableChange::Fresh;
+}
+
+template <class Entry>
+void tableFree(Entry*& table, i64& bytes) {
+    alignedRelease(table);
+    table = nullptr;
+    bytes = 0;
+}

@@ -91,11 +91,8 @@ void useBook(std::FILE* file, off_t size) {
     std::srand(static_cast<unsigned>(nowMs()));
 }
 
-}  // namespace
-
-void bookOpenFile(const char* fileName) {
-    off_t size = 0;
-    std::FILE* file = openBook(fileName, size);
+// The book opened is used; without one, none is.
+void useOrClose(std::FILE* file, off_t size) {
     if (file == nullptr) {
         bookClose();
         return;
@@ -103,14 +100,18 @@ void bookOpenFile(const char* fileName) {
     useBook(file, size);
 }
 
+}  // namespace
+
+void bookOpenFile(const char* fileName) {
+    off_t size = 0;
+    std::FILE* file = openBook(fileName, size);
+    useOrClose(file, size);
+}
+
 void bookOpen() {
     off_t size = 0;
     std::FILE* file = openChosenBook(bookName, size);
-    if (file == nullptr) {
-        bookClose();
-        return;
-    }
-    useBook(file, size);
+    useOrClose(file, size);
 }
 
 bool bookChoose(const std::string& name) {

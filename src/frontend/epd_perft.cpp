@@ -21,16 +21,7 @@ constexpr const char* PERFT_RULE = "----------------------\n";
 // is only skipped, whatever its length. False when no number follows.
 bool readExpectedCount(const char* p, u64& count) {
     while (*p != '\0' && !isBlank(*p)) ++p;
-    while (isBlank(*p)) ++p;
-    if (*p == '+') ++p;
-    if (!isDigit(*p)) return false;
-    u64 value = 0;
-    for (; isDigit(*p); ++p) {
-        const u64 digit = static_cast<u64>(*p - '0');
-        value = value > (~u64{0} - digit) / 10 ? ~u64{0} : value * 10 + digit;
-    }
-    count = value;
-    return true;
+    return readU64(p, count);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 namespace {
 
 // The fifty-move rule: a hundred half-moves without a capture or a pawn move.
-constexpr int FIFTY_MOVE_PLIES = 100;
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/bench.h"
 #include "frontend/console.h"
 #include "frontend/engine.h"
 #include "frontend/game_record.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
-#include "frontend/bench.h"
 #include "search/think.h"
 
 namespace {

@@ -25,12 +25,11 @@
 #include "frontend/uci_option.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/input/uci_input.h"
 #include "search/limits.h"
-#include "search/search_state.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/tt.h"
-#include "search/input/uci_input.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "board/makemove.h"
 #include "board/memory.h"
 #include "board/position.h"
+#include "board/table_word.h"
 #include "board/zobrist.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
@@ -47,13 +48,6 @@ void* takeLargeBlock(std::size_t bytes) {
 }
 
 void releaseLargeBlock(void* block) { std::free(block); }
-
-static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
-
-inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
-inline void storeWord(u64& word, u64 value) {
-    std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed);
-}
 
 PerftHashEntry* entryFor() { return perftHash + pos.hashKey % static_cast<u64>(PERFT_HASH_ENTRIES); }
 

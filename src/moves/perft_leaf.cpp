@@ -171,7 +171,8 @@ u64 countWithoutList(int ks, u64 pinned) {
         for (const CastleSide& c : CASTLE_SIDES[SIDE]) {
             if (pos.castleGeneral & pos.castle & c.right) {
                 if (generalCastleOpen(c.right, SIDE))
-                    n += countIfMade(makeMoveWord(ks, pos.castleRook[castleIndex(c.right)], MF_CASTLE | c.right));
+                    n += countIfMade(
+                        makeMoveWord(ks, pos.castleRook[castleIndex(c.right)], MF_CASTLE | c.right));
                 continue;
             }
             if (!(pos.castle & c.right) || board[c.rookSq] != c.rook) continue;

@@ -2,8 +2,8 @@
 
 #include "search/clock/iteration_stop.h"
 #include "search/report/pv_text.h"
-#include "search/root.h"
 #include "search/report/root_report.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 

@@ -9,33 +9,22 @@
 #include "eval/evaluate.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
-#include "search/input/search_poll.h"
 #include "search/extension.h"
 #include "search/limits.h"
-#include "search/threads/node_pool.h"
+#include "search/margins.h"
+#include "search/node_entry.h"
 #include "search/ordering.h"
 #include "search/quiescence.h"
-#include "search/margins.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
 namespace {
-
-// Half-moves without a capture or pawn move after which the game is drawn.
-constexpr int FIFTY_MOVE_DRAW = 100;
 
 // A pure pawn ending, or a side with nothing but its king: no null move there.
 inline bool nullMoveUnsafe() {
     if (pos.pieceMaterialSum == 0 && pos.pawnCount != 0) return true;
     if (pos.pieceMaterial[WHITE] == 0 && pos.pawnMaterial[WHITE] == 0) return true;
     if (pos.pieceMaterial[BLACK] == 0 && pos.pawnMaterial[BLACK] == 0) return true;
-    return false;
-}
-
-inline bool isRepetition() {
-    const u64 key = pos.hashKey;
-    for (int i = pos.histCount - 1; i >= 0; --i)
-        if (pos.history[i].hashKey == key) return true;
     return false;
 }
 
@@ -54,11 +43,11 @@ inline bool scoreWithoutSearch(int alpha, int ply, int& score) {
         return true;
     }
     if (ply > 0) {
-        if (pos.fifty >= FIFTY_MOVE_DRAW) {
+        if (pos.fifty >= FIFTY_MOVE_PLIES) {
             score = sideToMoveInCheck() && firstLegalMove() == 0 ? ply - MATE_SCORE : 0;
             return true;
         }
-        if (isRepetition()) {
+        if (repeatsEarlier()) {
             score = 0;
             return true;
         }
@@ -230,11 +219,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     // 3. Let the input and the clock in now and then; a node limit is watched always,
     // and a search at its limit enters no node more.
-    if ((ss.nodes & ss.pollNodeMask) == 0) pollInput();
-    if (ss.nodes >= ss.nodeStopAt && !nodeGrant()) {
-        ss.stop = true;
-        return 0;
-    }
+    if (!enterNode()) return 0;
 
     // 4. The transposition table: the move to try first, a narrower window, or the score.
     // The null move's table entry is fetched meanwhile, where one may be tried.

@@ -5,11 +5,10 @@
 #include "board/position.h"
 #include "eval/eval_cache.h"
 #include "moves/movegen.h"
-#include "search/input/search_poll.h"
 #include "search/limits.h"
-#include "search/threads/node_pool.h"
-#include "search/ordering.h"
 #include "search/margins.h"
+#include "search/node_entry.h"
+#include "search/ordering.h"
 #include "search/search_state.h"
 
 // Resolves captures below the horizon: the side to move may stand on its static
@@ -17,11 +16,7 @@
 // position is quiet. Fails hard at alpha, soft at beta; never returns a mate score,
 // and keeps no table entries, killers or history.
 int quiescence(int alpha, int beta, bool followPv) {
-    if ((ss.nodes & ss.pollNodeMask) == 0) pollInput();
-    if (ss.nodes >= ss.nodeStopAt && !nodeGrant()) {
-        ss.stop = true;
-        return 0;
-    }
+    if (!enterNode()) return 0;
     ++ss.nodes;
     const int ply = pos.ply;
     ss.pvLength[ply] = ply;

@@ -146,9 +146,7 @@ void think(const SearchLimits& limits) {
                     return;
                 }
             } else if (playMoveIfLegal(m)) {
-                std::fputs("\nmove ", stdout);
-                printMove(m);
-                std::fputs("\n\n", stdout);
+                printConsoleMove(m);
                 return;
             }
         }

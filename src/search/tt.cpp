@@ -4,11 +4,11 @@
 
 #include "board/memory.h"
 #include "board/position.h"
+#include "board/table_word.h"
 #include "eval/table_block.h"
 #include "search/search_state.h"
 
 static_assert(sizeof(TTSlot) == 16, "a bucket of four entries must fill one 64-byte line");
-static_assert(std::atomic_ref<u64>::is_always_lock_free, "a table word must be read and written whole");
 
 TTSlot* ttTable = nullptr;
 // The size engineInit asks for at start-up.
@@ -20,11 +20,6 @@ namespace {
 
 inline TTSlot* bucketOf(u64 key) {
     return ttTable + static_cast<std::size_t>(key & static_cast<u64>(hashEntryMask));
-}
-
-inline u64 loadWord(u64& word) { return std::atomic_ref<u64>(word).load(std::memory_order_relaxed); }
-inline void storeWord(u64& word, u64 value) {
-    std::atomic_ref<u64>(word).store(value, std::memory_order_relaxed);
 }
 
 constexpr u64 packData(int depth, int flags, int score, Move move) {
@@ -44,27 +39,19 @@ constexpr Move moveOf(u64 data) { return static_cast<Move>(data >> 32); }
 }  // namespace
 
 bool ttAllocate(int megabytes) {
-    const TableBlock got = resizeTableBlock(ttTable, hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
-    if (got.kept) return false;  // the old table stays as it was
-    ttTable = static_cast<TTSlot*>(got.block);
-    if (ttTable == nullptr) {
-        hashBytes = 0;
-        hashEntryMask = 0;
-        return false;
-    }
-    hashBytes = got.megabytes * MB;
-    hashEntryMask = (hashBytes / 64 - 1) * 4;
-    ttClear();
-    ttGeneration = 1;
-    return true;
+    const TableChange change = tableResize(ttTable, hashBytes, megabytes, TT_MIN_MB, TT_MAX_MB);
+    if (change == TableChange::Kept) return false;  // the old table stays as it was
+    hashEntryMask = change == TableChange::Fresh ? (hashBytes / 64 - 1) * 4 : 0;
+    if (change == TableChange::Fresh) ttGeneration = 1;
+    return change == TableChange::Fresh;
 }
 
 void ttFree() {
-    alignedRelease(ttTable);
-    ttTable = nullptr;
+    tableFree(ttTable, hashBytes);
+    hashEntryMask = 0;
 }
 
-void ttClear() { alignedZero(ttTable, static_cast<std::size_t>(hashBytes)); }
+void ttClear() { tableClear(ttTable, hashBytes); }
 
 // The four entries of the bucket are read once, whole; the chosen one is written
 // as its two words.

@@ -23,11 +23,11 @@
 #include "frontend/time_alloc.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/input/uci_input.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 #include "search/tt.h"
-#include "search/input/uci_input.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "moves/notation.h"
 #include "search/clock/clock.h"
 #include "search/input/search_poll.h"
+#include "search/input/uci_input.h"
 #include "search/limits.h"
 #include "search/margins.h"
 #include "search/search_state.h"
 #include "search/tt.h"
-#include "search/input/uci_input.h"
 
 constexpr int sq(const char* s) { return (s[1] - '1') * 16 + (s[0] - 'a'); }
 

@@ -2,10 +2,10 @@
 
 #include "search/clock/clock.h"
 #include "search/limits.h"
-#include "search/threads/thread_reports.h"
 #include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/strength.h"
+#include "search/threads/thread_reports.h"
 
 u64 searchNodeLimit() {
     if (!activeLimits.uci) return 0;

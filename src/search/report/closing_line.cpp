@@ -6,12 +6,12 @@
 #include "board/makemove.h"
 #include "eval/evaluate.h"
 #include "search/limits.h"
-#include "search/threads/thread_reports.h"
 #include "search/report/pv_text.h"
 #include "search/report/report_format.h"
-#include "search/root.h"
 #include "search/report/root_report.h"
+#include "search/root.h"
 #include "search/search_state.h"
+#include "search/threads/thread_reports.h"
 #include "search/tt.h"
 
 namespace {

@@ -15,9 +15,6 @@ namespace {
 // What a proof found out: yes, no, or nothing, for want of budget.
 enum class Proof : u8 { Yes, No, Unknown };
 
-// Half-moves without a capture or pawn move after which the game is drawn.
-constexpr int FIFTY_MOVE_PLIES = 100;
-
 u64 budgetLeft = 0;
 
 // Positions whose question "does the side to move mate within n moves" is settled,
@@ -57,14 +54,8 @@ void remember(int n, Proof p) {
 bool mated() { return sideToMoveInCheck() && firstLegalMove() == 0; }
 
 // The game is drawn here (the mover was not mated): the fifty-move rule, or a
-// position of the game or the line repeated. Positions before the last capture or
-// pawn move can't come back.
-bool drawn() {
-    if (pos.fifty >= FIFTY_MOVE_PLIES) return true;
-    for (int i = pos.histCount - 2; i >= 0 && i >= pos.histCount - pos.fifty; i -= 2)
-        if (pos.history[i].hashKey == pos.hashKey) return true;
-    return false;
-}
+// position of the game or the line repeated.
+bool drawn() { return pos.fifty >= FIFTY_MOVE_PLIES || repeatsEarlier(); }
 
 // The moves of the position, scored for the order of their trial (pickNextMove):
 // the preferred one first (when it is among them), then the table's move, then

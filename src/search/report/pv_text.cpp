@@ -83,17 +83,6 @@ int lineToReport(const Move*& line, int plies, int score, ScoreBound bound) {
     return count;
 }
 
-namespace {
-
-// True when the current position stands earlier in the game or the line.
-bool repeatsEarlier() {
-    for (int i = pos.histCount - 1; i >= 0; --i)
-        if (pos.history[i].hashKey == pos.hashKey) return true;
-    return false;
-}
-
-}  // namespace
-
 int cutAtGameEnd(const Move* line, int count) {
     int played = 0;
     int kept = count;

@@ -19,8 +19,6 @@ extern Move ttPvLine[128];
 // alone, as nothing says how the moves after it go on to a mate. Returns the number
 // of moves; line points at them.
 int lineToReport(const Move*& line, int plies, int score, ScoreBound bound);
-// The half-move clock at which the game is drawn.
-constexpr int FIFTY_MOVE_PLIES = 100;
 // The number of the line's first count moves that come before the game would end:
 // the line stops with the move that repeats a position of the game or of the line
 // before it, or that reaches the fifty-move draw.

@@ -13,11 +13,6 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 
-namespace {
-
-// The speed line of a console search: thousands of nodes per second and seconds.
-}  // namespace
-
 void printSpeed(i32 startMs, u64 totalNodes) {
     const i32 ms = elapsedMs(startMs);
     if (ms <= 0) return;
@@ -65,6 +60,12 @@ void reportUci(Move best) {
     std::fputs("\n", stdout);
 }
 
+void printConsoleMove(Move move) {
+    std::fputs("\nmove ", stdout);
+    printMove(move);
+    std::fputs("\n\n", stdout);
+}
+
 void reportConsole(Move best, int score) {
     if (best == 0) {
         // No legal move: nothing is played.
@@ -75,9 +76,7 @@ void reportConsole(Move best, int score) {
         return;
     }
     playMoveIfLegal(best);
-    std::fputs("\nmove ", stdout);
-    printMove(best);
-    std::fputs("\n\n", stdout);
+    printConsoleMove(best);
     const int a = score < 0 ? -score : score;
     if (a < MATE_BOUND) return;
     if (a == MATE_SCORE - 1)

@@ -13,5 +13,7 @@ Move reportedMove();
 void reportUci(Move best);
 // The speed line of a console search: thousands of nodes per second and seconds.
 void printSpeed(i32 startMs, u64 totalNodes);
+// The console's line of the move the engine plays: "move e2e4".
+void printConsoleMove(Move move);
 // Plays the move at the console and announces it, and a mate it sees.
 void reportConsole(Move best, int score);

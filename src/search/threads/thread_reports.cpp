@@ -52,7 +52,9 @@ void helpersAskStop() { helpersToStop.store(true, std::memory_order_relaxed); }
 
 bool helpersAskedToStop() { return helpersToStop.load(std::memory_order_relaxed); }
 
-void helperReportNodes(int helper, u64 nodes) { reports[helper].nodes.store(nodes, std::memory_order_relaxed); }
+void helperReportNodes(int helper, u64 nodes) {
+    reports[helper].nodes.store(nodes, std::memory_order_relaxed);
+}
 
 void helperReportIteration(int helper, int plies, int score) {
     HelperResult& r = reports[helper].done;

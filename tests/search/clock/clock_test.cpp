@@ -1,5 +1,4 @@
 #include "search/clock/clock.h"
-#include "search/input/search_poll.h"
 
 #include <sys/select.h>
 
@@ -7,10 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "search/limits.h"
-#include "search/think.h"
+#include "search/input/search_poll.h"
 #include "search/input/uci_input.h"
+#include "search/limits.h"
 #include "search/search_setup.h"
+#include "search/think.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "eval/evaluate.h"
 #include "search/limits.h"
 #include "search/report/root_report.h"
-#include "search/think.h"
 #include "search/search_setup.h"
+#include "search/think.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "search/limits.h"
-#include "search/report/pv_text.h"
 #include "search/pvs.h"
-#include "search/think.h"
+#include "search/report/pv_text.h"
 #include "search/search_setup.h"
+#include "search/think.h"
 
 namespace {
 

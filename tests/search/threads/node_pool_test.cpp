@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "search/search_state.h"
-#include "search/search_state.h"
 
 namespace {
 
