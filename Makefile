@@ -47,7 +47,9 @@ CMAKE_OPTIMISE = -DQUOLM_LTO=$(call onoff,$(LTO)) -DQUOLM_NATIVE=$(call onoff,$(
   -DQUOLM_PGO_DIR=$(CURDIR)/build/pgo-data/$(1)
 CMAKE_PGO_USE = -DQUOLM_PGO=$(if $(filter 1,$(PGO)),use,)
 
-CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR)
+# Tablebase probing (libfathom-dev): ON needs the library, OFF builds without it.
+TABLEBASES ?= ON
+CMAKE_COMMON := -DQUOLM_WERROR=$(WERROR) -DQUOLM_TABLEBASES=$(TABLEBASES)
 # The engine is optimised as the build type says; the unit-test code itself is
 # compiled with less (it is mostly gtest templates and dominates the build time).
 CMAKE_release := -DCMAKE_BUILD_TYPE=Release -DQUOLM_BUILD_FLAVOUR=release \
@@ -149,8 +151,16 @@ build: release i386
 ifneq ($(EXE),)
 .DEFAULT_GOAL := $(EXE)
 EXE_DIR := build/exe/$(notdir $(firstword $(CXX)))
-EXE_SOURCES := $(sort $(wildcard src/*/*.cpp src/*/*/*.cpp))
+# Tablebase probing when the compiler finds Debian's probing library (libfathom-dev);
+# without it the engine is built without tablebases (SyzygyPath then says so).
+ifeq ($(origin EXE_TB),undefined)
+EXE_TB := $(shell printf '\043include <tbprobe.h>\nint main() { return (int)TB_LARGEST; }\n' | \
+  $(CXX) -x c++ - -lfathom -o /dev/null >/dev/null 2>&1 && echo 1)
+endif
+EXE_PROBER_UNUSED := src/search/tablebase/$(if $(EXE_TB),prober_absent,prober).cpp
+EXE_SOURCES := $(filter-out $(EXE_PROBER_UNUSED),$(sort $(wildcard src/*/*.cpp src/*/*/*.cpp)))
 EXE_HEADERS := $(wildcard src/*/*.h src/*/*/*.h)
+EXE_LIBS := $(if $(EXE_TB),-lfathom)
 EXE_OBJECTS := $(EXE_SOURCES:src/%.cpp=$(EXE_DIR)/obj/%.o)
 EXE_PROFILE := $(abspath $(EXE_DIR)/profile)
 EXE_CXXFLAGS := -std=c++20 -O3 -DNDEBUG -D_FILE_OFFSET_BITS=64 -Isrc $(if $(filter 1,$(NATIVE)),-march=native)
@@ -176,7 +186,7 @@ EXE_USE_FLAGS := $(if $(EXE_CLANG),-fprofile-use=$(EXE_PROFILE).profdata \
   -fprofile-use=$(EXE_PROFILE) -fprofile-correction -Wno-missing-profile)
 EXE_STAGE_FLAGS = $(if $(filter generate,$(EXE_STAGE)),$(EXE_GENERATE_FLAGS),$(if $(filter use,$(EXE_STAGE)),$(EXE_USE_FLAGS)))
 EXE_SUBMAKE = $(MAKE) --no-print-directory exe-objects EXE_CLANG="$(EXE_CLANG)" \
-  EXE_LTO_FLAGS="$(EXE_LTO_FLAGS)" EXE_PROFDATA="$(EXE_PROFDATA)" EXE_PGO="$(EXE_PGO)" EXE_STAGE=
+  EXE_LTO_FLAGS="$(EXE_LTO_FLAGS)" EXE_PROFDATA="$(EXE_PROFDATA)" EXE_PGO="$(EXE_PGO)" EXE_TB="$(EXE_TB)" EXE_STAGE=
 EXE_LINK = $(CXX) $(EXE_CXXFLAGS) $(EXE_LTO_FLAGS) $(EXE_LDFLAGS)
 
 .PHONY: exe-objects
@@ -188,13 +198,13 @@ $(EXE_DIR)/obj/%.o: src/%.cpp
 
 # The training runs the profile-writing engine in an empty directory (no book).
 $(EXE): $(EXE_SOURCES) $(EXE_HEADERS) Makefile
-	@echo "== building $(EXE) with $(CXX): $(if $(EXE_LTO_FLAGS),LTO,no LTO), $(if $(EXE_PGO),PGO,no PGO)"
+	@echo "== building $(EXE) with $(CXX): $(if $(EXE_LTO_FLAGS),LTO,no LTO), $(if $(EXE_PGO),PGO,no PGO)$(if $(EXE_TB),, (no tablebases: libfathom-dev not found))"
 	@rm -rf $(EXE_DIR)/obj $(EXE_DIR)/train $(EXE_PROFILE) $(EXE_PROFILE).profdata
 	@mkdir -p $(dir $(EXE))
 	+@stage=plain; \
 	if [ -n "$(EXE_PGO)" ]; then \
 	  $(EXE_SUBMAKE)generate && \
-	  $(EXE_LINK) $(EXE_GENERATE_FLAGS) $(EXE_OBJECTS) -o $(EXE_DIR)/quolm-train && \
+	  $(EXE_LINK) $(EXE_GENERATE_FLAGS) $(EXE_OBJECTS) $(EXE_LIBS) -o $(EXE_DIR)/quolm-train && \
 	  mkdir -p $(EXE_DIR)/train && echo "== training $(EXE_DIR)/quolm-train" && \
 	  (cd $(EXE_DIR)/train && ../quolm-train $(PGO_TRAINING) </dev/null >/dev/null) && \
 	  { [ -z "$(EXE_CLANG)" ] || "$(EXE_PROFDATA)" merge -o $(EXE_PROFILE).profdata $(EXE_PROFILE); } && \
@@ -202,7 +212,7 @@ $(EXE): $(EXE_SOURCES) $(EXE_HEADERS) Makefile
 	  rm -f $(EXE_OBJECTS); \
 	fi; \
 	$(EXE_SUBMAKE)$$stage && \
-	$(EXE_LINK) $$([ $$stage = use ] && echo "$(EXE_USE_FLAGS)") $(EXE_OBJECTS) -o $(EXE)
+	$(EXE_LINK) $$([ $$stage = use ] && echo "$(EXE_USE_FLAGS)") $(EXE_OBJECTS) $(EXE_LIBS) -o $(EXE)
 endif
 
 # --- make run ---------------------------------------------------------------

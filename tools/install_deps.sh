@@ -58,6 +58,23 @@ fi
 
 echo "install_deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture (name:i386) needs that architecture added to
+# dpkg (Debian multiarch) and the package lists read again.
+for pkg in "${missing[@]}"; do
+  case "$pkg" in
+    *:*)
+      arch=${pkg##*:}
+      if [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        echo "install_deps: adding the architecture $arch"
+        dpkg --add-architecture "$arch" && apt-get update || {
+          echo "install_deps: could not add the architecture $arch" >&2
+          exit 1
+        }
+      fi
+      ;;
+  esac
+done
 if ! apt-get install -y "${missing[@]}"; then
   apt-get update && apt-get install -y "${missing[@]}" || {
     echo "install_deps: could not install ${missing[*]}" >&2

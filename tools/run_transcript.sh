@@ -8,7 +8,8 @@
 # expected transcript <name>.out next to INPUT. If <name>.args exists, each of its
 # non-empty lines is passed to BINARY as one command-line argument.
 #
-# The engine runs in a fresh empty temporary directory, so it finds no book.bin.
+# The engine runs in a fresh temporary directory, so it finds no book.bin; the
+# directory holds only the link "syzygy" to the test tablebases.
 # It must finish within QUOLM_TRANSCRIPT_TIMEOUT seconds (default 60), exit with
 # status 0 and write nothing on standard error.
 #
@@ -67,6 +68,8 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quolm-e2e.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The test tablebases (tests/data/syzygy) are at hand as the folder "syzygy".
+ln -s "$(dirname "$input")/../data/syzygy" "$work/syzygy"
 
 normalise() {
   sed -E \

@@ -50,6 +50,8 @@ constexpr CommandRow COMMANDS[] = {
     {"book", Match::Word, Command::Book, "book <file>"},
     {"pgn", Match::Word, Command::Pgn, ""},
     {"chess960", Match::Word, Command::Chess960, "chess960 on|off"},
+    {"tbpath", Match::Word, Command::TablebasePath, ""},
+    {"tb", Match::Exact, Command::Tablebase, ""},
 };
 // clang-format on
 

@@ -32,6 +32,8 @@ enum class Command {
     Book,
     Pgn,
     Chess960,
+    TablebasePath,
+    Tablebase,
 };
 
 struct CommandMatch {

@@ -24,6 +24,7 @@
 #include "frontend/quit.h"
 #include "frontend/search_settings.h"
 #include "frontend/table_resize.h"
+#include "frontend/tablebase_command.h"
 #include "frontend/thread_count.h"
 #include "frontend/uci.h"
 #include "moves/legal_move.h"
@@ -69,6 +70,8 @@ constexpr const char* HELP_TEXT =
     "- book <file> - plays from this opening book file.\n"
     "- pgn [<file>] - displays the game played so far in PGN, or appends it to the file.\n"
     "- chess960 on|off - plays Chess960: castling is read and written as the king taking its rook.\n"
+    "- tbpath <folders> - uses the endgame tablebases in these folders (separated by ':').\n"
+    "- tb - displays what the tablebases say of the position and of each move.\n"
     "- version - displays current version.\n"
     "note: moves are read in coordinate notation ('e2e4', 'e7e8q' or 'e7e8Q', 'e1g1' for 'O-O') "
     "or in SAN ('Nf3', 'exd5', 'O-O', 'e8=Q', 'Rad1').\n"
@@ -296,6 +299,12 @@ void runCommand(const CommandMatch& match) {
             break;
         case Command::Pgn:
             printOrSavePgn(textArgument(arg));
+            break;
+        case Command::TablebasePath:
+            setTablebasePath(textArgument(arg));
+            break;
+        case Command::Tablebase:
+            printTablebaseResult();
             break;
     }
 }

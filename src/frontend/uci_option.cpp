@@ -11,10 +11,12 @@
 #include "frontend/engine_options.h"
 #include "frontend/number.h"
 #include "frontend/table_resize.h"
+#include "frontend/tablebase_command.h"
 #include "frontend/thread_count.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/strength.h"
+#include "search/tablebase/tb_options.h"
 #include "search/tt.h"
 
 namespace {
@@ -113,6 +115,33 @@ constexpr UciOption OPTIONS[] = {
      .max = THREADS_MAX,
      .set = setThreadCount,
      .held = [] { return threadCount; }},
+    // Endgame tablebases: the folders of the tables (separated by ':'), the
+    // depth and number of men from which the search probes them, and whether a
+    // result beyond the fifty-move rule counts as a draw.
+    {.name = "SyzygyPath",
+     .type = OptionType::String,
+     .defaultText = "",
+     .setText = setTablebasePath,
+     .heldText = [] { return tbOptions.path.c_str(); }},
+    {.name = "SyzygyProbeDepth",
+     .type = OptionType::Spin,
+     .defaultValue = 1,
+     .min = 1,
+     .max = 100,
+     .set = [](i32 plies) { tbOptions.probeDepth = plies; },
+     .held = [] { return tbOptions.probeDepth; }},
+    {.name = "Syzygy50MoveRule",
+     .type = OptionType::Check,
+     .defaultValue = 1,
+     .set = [](i32 on) { tbOptions.rule50 = on != 0; },
+     .held = [] { return static_cast<i32>(tbOptions.rule50); }},
+    {.name = "SyzygyProbeLimit",
+     .type = OptionType::Spin,
+     .defaultValue = 7,
+     .min = 0,
+     .max = 7,
+     .set = [](i32 men) { tbOptions.probeLimit = men; },
+     .held = [] { return tbOptions.probeLimit; }},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,0 +1,3 @@
+#include "search/tablebase/tb_options.h"
+
+TbOptions tbOptions;
