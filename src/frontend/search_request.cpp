@@ -3,6 +3,7 @@
 #include "frontend/engine_options.h"
 #include "frontend/protocol.h"
 #include "frontend/search_settings.h"
+#include "frontend/tablebase_root.h"
 #include "frontend/thread_count.h"
 
 SearchLimits searchRequest() {
@@ -20,5 +21,6 @@ SearchLimits searchRequest() {
     limits.limitStrength = options.limitStrength != 0;
     limits.uciElo = options.uciElo;
     limits.threads = threadCount;
+    keepTablebaseRootMoves(limits);
     return limits;
 }

@@ -20,6 +20,7 @@
 #include "frontend/search_request.h"
 #include "frontend/search_settings.h"
 #include "frontend/table_resize.h"
+#include "frontend/tablebase_root.h"
 #include "frontend/time_alloc.h"
 #include "frontend/uci_line.h"
 #include "frontend/uci_option.h"
@@ -236,5 +237,6 @@ void uciGo(const char* args) {
     // with "infinite" that is still a search until "stop", so it changes nothing.
     limits.ponder = ponder && !infinite;
     readSearchMoves(args, limits);
+    keepTablebaseRootMoves(limits);
     think(limits);
 }

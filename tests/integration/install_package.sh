@@ -13,7 +13,8 @@
 # 2. make uninstall removes every file installed, and the package's own
 #    directories with them.
 # 3. make deb gives a package whose control file names the package, version,
-#    architecture and libc dependency, whose contents (dpkg-deb -c) are the
+#    architecture and its dependencies (libc and the tablebase library
+#    libfathom1), whose contents (dpkg-deb -c) are the
 #    same layout under /usr, and whose engine, unpacked, finds its book.
 set -u
 
@@ -111,7 +112,7 @@ for field in "Package quolm" "Version $version" "Architecture $arch" "Section ga
   read -r name value <<<"$field"
   [ "$(dpkg-deb -f "$deb" "$name")" = "$value" ] || fail "control: $name is '$(dpkg-deb -f "$deb" "$name")'"
 done
-[[ "$(dpkg-deb -f "$deb" Depends)" =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "control: Depends is '$(dpkg-deb -f "$deb" Depends)'"
+[[ "$(dpkg-deb -f "$deb" Depends)" =~ ^libc6\ \(\>=\ [0-9.]+\),\ libfathom1\ \(\>=\ [0-9.]+\)$ ]] || fail "control: Depends is '$(dpkg-deb -f "$deb" Depends)'"
 dpkg-deb -c "$deb" | awk '{print $1, $6}' | sed 's|^\(.\)[^ ]* |\1 |' >"$work/contents"
 cat >"$work/expected" <<'LIST'
 d ./

@@ -335,8 +335,6 @@ bool tbProbeRoot(TbRootResult& result) {
     });
     if (found == TB_RESULT_FAILED || found == TB_RESULT_CHECKMATE || found == TB_RESULT_STALEMATE)
         return false;
-    result.wdl = wdlOf(TB_GET_WDL(found));
-    result.dtz = static_cast<i32>(TB_GET_DTZ(found));
     result.count = 0;
     constexpr int PROMOTED_KIND[5] = {0, QUEEN, ROOK, BISHOP, KNIGHT};
     for (int i = 0; i < TB_MAX_MOVES && moves[i] != TB_RESULT_FAILED; ++i) {
@@ -351,5 +349,17 @@ bool tbProbeRoot(TbRootResult& result) {
         result.moves[result.count++] = {move, wdlOf(TB_GET_WDL(moves[i])),
                                         static_cast<i32>(TB_GET_DTZ(moves[i]))};
     }
-    return result.count > 0;
+    if (result.count == 0) return false;
+    // The position's result is that of its best move. The library's own value
+    // for the position can differ from it by a ply of DTZ near the fifty-move
+    // mark (a win that no move keeps).
+    for (int i = 0; i < result.count; ++i) {
+        const TbMoveResult& m = result.moves[i];
+        const bool shorter = m.wdl > TbWdl::Draw ? m.dtz < result.dtz : m.dtz > result.dtz;
+        if (i == 0 || m.wdl > result.wdl || (m.wdl == result.wdl && shorter)) {
+            result.wdl = m.wdl;
+            result.dtz = m.wdl == TbWdl::Draw ? 0 : m.dtz;
+        }
+    }
+    return true;
 }

@@ -53,9 +53,10 @@ struct TbMoveResult {
 };
 
 // The current position's result and each legal move's, from the DTZ tables,
-// with the fifty-move rule counted from the position's half-move clock. The
-// position must have no castling rights, at most tbLargest() men and at least
-// one legal move. False when some table is missing or a probe failed.
+// with the fifty-move rule counted from the position's half-move clock; the
+// position's result and distance are those of its best move. The position
+// must have no castling rights, at most tbLargest() men and at least one legal
+// move. False when some table is missing or a probe failed.
 struct TbRootResult {
     TbWdl wdl;
     i32 dtz;
