@@ -5,7 +5,8 @@
                       [--stockfish PATH]
 
 Makes N random legal positions (default 100000) of the materials of the tables
-in the folder TABLES (each table's men given to either colour, either side to
+in the folder TABLES whose every capture and promotion leads to a table of the
+folder as well (all of them for a whole set; each table's men given to either colour, either side to
 move, a share of them with an en-passant capture possible, a share with a
 half-move clock near the fifty-move mark), asks the engine's console command
 "tb" for the result of each position and of each of its legal moves, and asks
@@ -213,10 +214,44 @@ def class_of_cp(cp):
     return 1 if cp > 0 else -1 if cp < 0 else 0
 
 
+def canonical(white, black):
+    """The table name of a material: each side's men in the order K Q R B N P,
+    the stronger side (more men, then the better men) first."""
+    order = "KQRBNP"
+    white = "".join(sorted(white, key=order.index))
+    black = "".join(sorted(black, key=order.index))
+    rank = lambda side: (len(side), [-order.index(c) for c in side])  # noqa: E731
+    return white + "v" + black if rank(white) >= rank(black) else black + "v" + white
+
+
+def successors(table):
+    """The materials a capture or a promotion leads to."""
+    white, black = table.split("v")
+    found = set()
+    for side, other, flip in ((white, black, False), (black, white, True)):
+        for i, man in enumerate(other):
+            if man != "K":
+                rest = other[:i] + other[i + 1:]
+                found.add(canonical(side, rest) if not flip else canonical(rest, side))
+        for i, man in enumerate(side):
+            if man == "P":
+                for piece in "QRBN":
+                    promoted = side[:i] + piece + side[i + 1:]
+                    found.add(canonical(promoted, other) if not flip else canonical(other, promoted))
+    return found
+
+
+def closed_tables(tables):
+    """The tables whose every successor is a table too (or the bare kings), so
+    that each of their moves has a result: the whole set is, a part may not be."""
+    have = set(tables) | {"KvK"}
+    return sorted(t for t in tables if successors(t) <= have)
+
+
 def run_batch(args):
     engine, tables_dir, stockfish, seed, count = args
     rng = random.Random(seed)
-    tables = sorted(f[:-5] for f in os.listdir(tables_dir) if f.endswith(".rtbw"))
+    tables = closed_tables([f[:-5] for f in os.listdir(tables_dir) if f.endswith(".rtbw")])
     positions = [random_position(rng, tables) for _ in range(count)]
 
     script = "tbpath %s\n" % tables_dir + "".join("setboard %s\ntb\n" % p[0] for p in positions) + "quit\n"

@@ -12,6 +12,7 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
+#include "board/position.h"
 #include "moves/notation.h"
 #include "search/tablebase/root_rank.h"
 #include "search/tablebase/tablebase.h"
@@ -206,11 +207,15 @@ TEST_F(Tablebase, ThreadsProbeAtOnce) {
         "8/8/3k4/8/3P4/3K4/8/8 b - - 0 1",  "8/2p5/8/8/8/8/4P3/k1K5 w - - 0 1",
         "8/2p5/8/8/8/8/4P3/k1K5 b - - 0 1",
     };
+    // The positions are read here (the FEN reader is for one thread) and copied
+    // into each thread's own.
     std::vector<int> expected;
+    std::vector<Position> positions;
     for (const std::string& fen : fens) {
         TbWdl wdl = TbWdl::Draw;
         ASSERT_TRUE(wdlOf(fen.c_str(), wdl)) << fen;
         expected.push_back(static_cast<int>(wdl));
+        positions.push_back(pos);
     }
     constexpr int THREADS = 4;
     std::vector<int> wrong(THREADS, 0);
@@ -220,7 +225,8 @@ TEST_F(Tablebase, ThreadsProbeAtOnce) {
             for (int round = 0; round < 200; ++round) {
                 const std::size_t i = static_cast<std::size_t>(round + t) % fens.size();
                 TbWdl wdl = TbWdl::Draw;
-                if (!setPosition(fens[i].c_str()) || !tbProbeWdl(wdl) || static_cast<int>(wdl) != expected[i])
+                pos = positions[i];
+                if (!tbProbeWdl(wdl) || static_cast<int>(wdl) != expected[i])
                     ++wrong[static_cast<std::size_t>(t)];
             }
         });
