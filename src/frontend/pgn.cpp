@@ -14,11 +14,11 @@
 #include "frontend/engine.h"
 #include "frontend/game_end.h"
 #include "frontend/game_record.h"
+#include "frontend/pgn_text.h"
 #include "moves/san_write.h"
 
 namespace {
 
-constexpr std::size_t PGN_LINE_MAX = 79;
 constexpr const char* PLAYER_NAME = "Player";
 
 // The position the game is replayed on is the global one; the board as it
@@ -34,32 +34,6 @@ const char* resultText(GameEnd end, int sideToMove) {
         default:
             return "1/2-1/2";
     }
-}
-
-void addTag(std::string& text, const char* name, const char* value) {
-    text += '[';
-    text += name;
-    text += " \"";
-    for (const char* c = value; *c != '\0'; ++c) {
-        if (*c == '"' || *c == '\\') text += '\\';
-        text += *c;
-    }
-    text += "\"]\n";
-}
-
-// Movetext tokens are joined by spaces, a new line begun where the next would
-// make the line too long.
-void addToken(std::string& movetext, std::size_t& lineLength, const std::string& token) {
-    if (lineLength > 0 && lineLength + 1 + token.size() > PGN_LINE_MAX) {
-        movetext += '\n';
-        lineLength = 0;
-    }
-    if (lineLength > 0) {
-        movetext += ' ';
-        ++lineLength;
-    }
-    movetext += token;
-    lineLength += token.size();
 }
 
 // Cuts the file back to its old size after a write cut short (a full disk), so

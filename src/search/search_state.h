@@ -43,8 +43,13 @@ struct SearchState {
     i32 rootMovesSearched;
     // The deepest ply a node of the current iteration was entered at, quiescence included.
     i32 selDepth;
-    // The depth of the last iteration the thread completed in this search.
+    // The depth of the last iteration the thread completed in this search, and
+    // that iteration's score and principal variation (which a search stopped in
+    // the next iteration keeps, while the PV table may already hold a new line).
     i32 completedPlies;
+    i32 completedScore;
+    i32 completedLength;
+    Move completedLine[MAX_PLY];
     // Root moves the next root searches leave out: the lines already found at the
     // current depth of a multi-line search.
     i32 rootExcludedCount;

@@ -47,6 +47,7 @@ void prepareSearch() {
     stopCommanded = false;
     ss.selDepth = 0;
     ss.completedPlies = 0;
+    ss.completedLength = 0;
     std::memset(ss.pv, 0, sizeof ss.pv);
     std::memset(ss.pvLength, 0, sizeof ss.pvLength);
     std::memset(ss.historyScore, 0, sizeof ss.historyScore);
@@ -84,6 +85,9 @@ int runIterations(int depthLimit, u64& totalNodes) {
         }
         noteIterationDone(depth / ONE_PLY);
         ss.completedPlies = depth / ONE_PLY;
+        ss.completedScore = score;
+        ss.completedLength = ss.pvLength[0];
+        std::memcpy(ss.completedLine, ss.pv[0], sizeof(Move) * static_cast<std::size_t>(ss.pvLength[0]));
         if (iterationEndsSearch(iteration, score)) break;
         // The next iteration looks a ply deeper within a window around this score.
         alpha = score - ASPIRATION_WINDOW;

@@ -55,7 +55,9 @@ expect FAIL "an upward include reached through a header of a lower layer"
 fresh
 echo '#include "search/think.h"' >>"$work/tree/src/search/tt.cpp"
 expect FAIL "two rooms of a layer that read each other"
-grep -q 'include loop: src/search/tt -> src/search/think -> src/search/tt' "$work/out" || {
+# The walk may enter the loop at either room (it depends on which rooms read
+# them first), and name the rooms the loop passes on its way.
+grep 'include loop: ' "$work/out" | grep -E 'src/search/tt( |$)' | grep -Eq 'src/search/think( |$)' || {
     echo "check_layers_test: the loop is not named"; cat "$work/out"; failures=$((failures + 1)); }
 
 fresh

@@ -1,0 +1,122 @@
+// The analysis of whole games with real searches at a small depth: every
+// position gets a score, the losing move its mark, and the board and the
+// tables are left for the next game.
+#include "frontend/analysis/game_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "board/variant.h"
+#include "frontend/front_fixture.h"
+#include "search/search_state.h"
+
+namespace {
+
+class GameAnalysisTest : public FrontEndTest {
+protected:
+    void TearDown() override {
+        chess960Mode = false;
+        FrontEndTest::TearDown();
+    }
+
+    static PgnGame read(const std::string& text) {
+        std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+        EXPECT_NE(f, nullptr);
+        const auto reader = std::make_unique<PgnReader>();
+        pgnStart(*reader, f);
+        PgnGame game;
+        EXPECT_TRUE(pgnNextGame(*reader, game));
+        std::fclose(f);
+        EXPECT_FALSE(game.failed) << game.error;
+        return game;
+    }
+};
+
+int progressCalls = 0;
+int progressLastDone = 0;
+int progressTotal = 0;
+void countProgress(int done, int total) {
+    ++progressCalls;
+    progressLastDone = done;
+    progressTotal = total;
+}
+
+TEST_F(GameAnalysisTest, TheBlunderIntoMateIsMarkedAndTheMateSeen) {
+    const PgnGame game = read("[Event \"x\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n");
+    AnalysedGame a;
+    progressCalls = 0;
+    analyseGame(game, AnalysisLimits{0, 4, 1}, a, countProgress);
+    ASSERT_EQ(a.positions.size(), 8u);
+    EXPECT_EQ(progressCalls, 8);
+    EXPECT_EQ(progressLastDone, 8);
+    EXPECT_EQ(progressTotal, 8);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(a.positions[static_cast<std::size_t>(k)].plies, 4) << k;
+        EXPECT_GT(a.positions[static_cast<std::size_t>(k)].length, 0) << k;
+    }
+    // After 3... Nf6 White mates in one; after 4. Qxf7# Black is mated.
+    EXPECT_EQ(a.positions[6].score, MATE_SCORE - 1);
+    EXPECT_EQ(a.positions[7].score, -MATE_SCORE);
+    EXPECT_EQ(a.positions[7].plies, 0);
+    EXPECT_EQ(a.judgements[5].mark, Mark::Blunder);
+    EXPECT_TRUE(a.playedBest[6]);
+    EXPECT_EQ(a.judgements[6].mark, Mark::None);
+    EXPECT_EQ(a.sides[WHITE].moves, 4);
+    EXPECT_EQ(a.sides[BLACK].moves, 3);
+    EXPECT_EQ(a.sides[BLACK].marks[static_cast<int>(Mark::Blunder)], 1);
+    EXPECT_GE(a.sides[BLACK].centipawnLoss, LOSS_SCORE_LIMIT);
+    // The Position is the game's start.
+    EXPECT_EQ(fen(), START_FEN);
+}
+
+TEST_F(GameAnalysisTest, AGameFromASetUpPositionWithBlackToMove) {
+    const PgnGame game = read(
+        "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"6k1/p4ppp/8/8/8/8/5PPP/3R2K1 b - - 0 40\"]\n\n40... a5 41. "
+        "Rd8# 1-0\n");
+    AnalysedGame a;
+    analyseGame(game, AnalysisLimits{0, 3, 1}, a, nullptr);
+    EXPECT_EQ(a.firstSide, BLACK);
+    EXPECT_EQ(a.firstMoveNumber, 40);
+    ASSERT_EQ(a.positions.size(), 3u);
+    EXPECT_LT(a.positions[0].score, -300);
+    EXPECT_EQ(a.positions[1].score, MATE_SCORE - 1);
+    EXPECT_EQ(a.positions[2].score, -MATE_SCORE);
+    EXPECT_FALSE(a.playedBest[0]);
+    EXPECT_TRUE(a.playedBest[1]);
+    EXPECT_EQ(a.sides[BLACK].moves, 1);
+    EXPECT_EQ(a.sides[WHITE].moves, 1);
+}
+
+TEST_F(GameAnalysisTest, AStalemateAndAGameWithoutMoves) {
+    const PgnGame stalemate = read("[Event \"x\"]\n[FEN \"7k/8/6Q1/8/8/8/8/K7 w - - 0 1\"]\n\n1. Qf7 *\n");
+    AnalysedGame a;
+    analyseGame(stalemate, AnalysisLimits{0, 3, 1}, a, nullptr);
+    ASSERT_EQ(a.positions.size(), 2u);
+    EXPECT_EQ(a.positions[1].plies, 0);
+    EXPECT_EQ(a.positions[1].score, 0);
+    EXPECT_EQ(a.judgements[0].mark, Mark::Blunder);
+
+    const PgnGame empty = read("[Event \"x\"]\n\n*\n");
+    analyseGame(empty, AnalysisLimits{0, 2, 1}, a, nullptr);
+    ASSERT_EQ(a.positions.size(), 1u);
+    EXPECT_TRUE(a.judgements.empty());
+    EXPECT_EQ(a.sides[WHITE].moves, 0);
+}
+
+// On several threads and on the clock the analysis gives a score to every
+// position and judges the mate blunder the same.
+TEST_F(GameAnalysisTest, OnTheClockOnTwoThreads) {
+    const PgnGame game = read("[Event \"x\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
+    AnalysedGame a;
+    analyseGame(game, AnalysisLimits{30, 0, 2}, a, nullptr);
+    ASSERT_EQ(a.positions.size(), 5u);
+    for (int k = 0; k < 4; ++k) EXPECT_GE(a.positions[static_cast<std::size_t>(k)].plies, 1) << k;
+    EXPECT_EQ(a.positions[3].score, MATE_SCORE - 1);
+    EXPECT_EQ(a.judgements[2].mark, Mark::Blunder);
+}
+
+}  // namespace
