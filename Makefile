@@ -36,9 +36,10 @@ FUZZ_TARGETS ?=
 LTO ?= 1
 PGO ?= 1
 NATIVE ?= 0
-# The training run: the bench searches and perft from two positions, then perft on
+# The training run (console commands; "new" first, as a command line that begins
+# with "bench" is the bench alone): the bench searches and perft from two positions, then perft on
 # two threads (whose workers count without the table's one-ply counts).
-PGO_TRAINING := bench new "perft 5" \
+PGO_TRAINING := new bench "perft 5" \
   "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" "perft 4" \
   "threads 2" new "perft 5" quit
 
@@ -92,7 +93,7 @@ endef
 BOOK_TOOL := $(wildcard tools/make_book.sh)
 BOOK_SOURCES := $(wildcard book/openings.txt) $(BOOK_TOOL)
 
-DEPS := deps-engine deps-run deps-test deps-build deps-bench deps-format deps-fuzz deps-deb deps-deb-lint
+DEPS := deps-engine deps-run deps-book deps-test deps-build deps-bench deps-format deps-fuzz deps-deb deps-deb-lint
 
 .PHONY: all run test build bench format format-check clean \
   release release-engine release-profile i386 asan tsan bench-build fuzz fuzz-build $(DEPS)
@@ -219,7 +220,7 @@ endif
 
 ifneq ($(BOOK_TOOL),)
 RUN_BOOK := run/book.bin
-run/book.bin: $(BOOK_SOURCES) | deps-run
+run/book.bin: $(BOOK_SOURCES) | deps-book
 	@mkdir -p run
 	tools/make_book.sh $(CURDIR)/run/book.new.bin
 	mv -f run/book.new.bin run/book.bin

@@ -52,6 +52,8 @@ constexpr CommandRow COMMANDS[] = {
     {"chess960", Match::Word, Command::Chess960, "chess960 on|off"},
     {"tbpath", Match::Word, Command::TablebasePath, ""},
     {"tb", Match::Exact, Command::Tablebase, ""},
+    {"analyse", Match::Word, Command::Analyse, ""},
+    {"analyze", Match::Word, Command::Analyse, ""},
 };
 // clang-format on
 

@@ -34,6 +34,7 @@ enum class Command {
     Chess960,
     TablebasePath,
     Tablebase,
+    Analyse,
 };
 
 struct CommandMatch {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "board/fen.h"
 #include "board/makemove.h"
@@ -10,6 +12,8 @@
 #include "board/variant.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
+#include "frontend/analysis/analyse_options.h"
+#include "frontend/analysis/analyse_run.h"
 #include "frontend/bench.h"
 #include "frontend/board_print.h"
 #include "frontend/book.h"
@@ -41,7 +45,7 @@ bool forceMode = false;
 namespace {
 
 constexpr const char* HELP_TEXT =
-    "\nQuolm chess engine\nwritten by the Quolm developers\n\nConsole mode commands:\n"
+    "\nQuolm chess engine\nwritten by Falvoren\n\nConsole mode commands:\n"
     "----------------------------\n"
     "- uci - enters UCI mode.\n"
     "- hash <size> - sets the size of the hash table in MB (min. 8 MB, max. 1024 MB).\n"
@@ -159,6 +163,26 @@ void printOrSavePgn(const char* path) {
     } else {
         std::printf("error: can't write to %s\n\n", path);
     }
+}
+
+// "analyse <file> [options]": the words of the line are the arguments of
+// "quolm analyse"; the annotated games and the messages come on standard output.
+void analyseCommand(const char* arg) {
+    std::vector<std::string> words;
+    for (const char* c = arg; *c != '\0';) {
+        while (isBlank(*c)) ++c;
+        const char* start = c;
+        while (*c != '\0' && !isBlank(*c)) ++c;
+        if (c > start) words.emplace_back(start, c);
+    }
+    AnalyseRequest request;
+    std::string error;
+    if (!readAnalyseArguments(words, request, error)) {
+        std::printf("error: %s\nusage: analyse %s\n\n", error.c_str(), ANALYSE_ARGUMENTS);
+        return;
+    }
+    runAnalysis(request, stdout);
+    std::fputs("\n", stdout);
 }
 
 void runPerftCommand(const CommandMatch& match) {
@@ -305,6 +329,9 @@ void runCommand(const CommandMatch& match) {
             break;
         case Command::Tablebase:
             printTablebaseResult();
+            break;
+        case Command::Analyse:
+            analyseCommand(arg);
             break;
     }
 }

@@ -7,10 +7,9 @@ exit status 0, and standard input never read.
 Standard input is a pseudo-terminal that never ends, as when a tester is started
 from a terminal: an engine that read it would wait until the time-out. Checks
 that the line is "<n> nodes <m> nps" and nothing else, that <n> is the count the
-console command "bench" prints, that a depth changes the search and a bad depth
-(a number out of 1..63) is refused with status 1, and that a command line
-with more than the bench (here "bench version") still runs each argument as a console command and then
-reads standard input.
+console command "bench" prints, that a depth changes the search, and that a bad argument (a number out of
+1..63, a word, anything after the depth) is refused with the usage and status 1,
+without reading standard input.
 """
 import os
 import pty
@@ -78,19 +77,10 @@ def main():
     if shallow is not None and deeper is not None and not shallow < deeper < (signature or 0):
         failures.append(f"bench 2, bench 3 and bench: counts {shallow}, {deeper}, {signature} not rising")
 
-    for bad in ("0", "64", "-1", "99999999999"):
-        code, out, err = run_on_terminal([engine, "bench", bad])
-        if code != 1 or not out.startswith(b"usage: quolm bench [depth]") or err:
-            failures.append(f"bench {bad}: expected the usage and status 1, got {code}, {out!r}, {err!r}")
-
-    # On a terminal the console greets first.
-    code, out, err = run_on_terminal([engine, "bench", "version"], send=b"quit\n")
-    greeting = b"Quolm 0.2.1 QZ, type help for the commands\n"
-    lines = out[len(greeting):].split(b"\n", 1) if out.startswith(greeting) else []
-    if code != 0 or err or len(lines) < 2 or bench_count(lines[0] + b"\n") != signature \
-            or lines[1] != b"Quolm 0.2.1 QZ\n\n":
-        failures.append(f"bench version: expected the greeting, the bench line and the version, "
-                        f"then the quit read; got {code}, {out!r}, {err!r}")
+    for bad in (["0"], ["64"], ["-1"], ["99999999999"], ["x"], ["5", "extra"], ["version"]):
+        code, out, err = run_on_terminal([engine, "bench"] + bad)
+        if code != 1 or not out.startswith(b"usage: quolm bench [depth]") or b"quolm analyse" not in out or err:
+            failures.append(f"bench {' '.join(bad)}: expected the usage and status 1, got {code}, {out!r}, {err!r}")
 
     for f in failures:
         print("FAIL:", f)
