@@ -2,6 +2,7 @@
 # Makes sure the Debian packages that a make target needs are installed.
 #
 #   tools/install_deps.sh [TARGET]
+#   tools/install_deps.sh --list TARGET    only print the packages TARGET needs
 #
 # The packages and the targets that need them are listed in tools/packages.txt
 # (without TARGET: every package listed there). Each is checked with dpkg-query.
@@ -12,6 +13,11 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 list="$here/packages.txt"
+list_only=0
+if [ "${1:-}" = --list ]; then
+  list_only=1
+  shift
+fi
 target=${1:-}
 
 if [ ! -r "$list" ]; then
@@ -34,6 +40,11 @@ while read -r pkg targets; do
     fi
   done
 done <"$list"
+
+if [ $list_only -eq 1 ]; then
+  [ ${#wanted[@]} -eq 0 ] || printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 [ ${#wanted[@]} -eq 0 ] && exit 0
 

@@ -12,7 +12,13 @@
 #    working directory), and OwnBook false still turns the book off.
 # 2. make uninstall removes every file installed, and the package's own
 #    directories with them.
-# 3. make deb gives a package whose control file names the package, version,
+# 3. make install and make deb run with no CMake tool or ninja on the PATH,
+#    and the Debian packages they ask for are only make, the compiler, the
+#    engine's tablebase library, polyglot (the book) and dpkg-dev (the
+#    package's dependencies).
+# 4. The author is named the same in the package's control and copyright
+#    files, the manual page, the console's help and the UCI "id author".
+# 5. make deb gives a package whose control file names the package, version,
 #    architecture and its dependencies (libc and the tablebase library
 #    libfathom1), whose contents (dpkg-deb -c) are the
 #    same layout under /usr, and whose engine, unpacked, finds its book.
@@ -36,6 +42,25 @@ fail() {
   echo "FAIL: $*"
   failed=1
 }
+
+source "$(dirname "$0")/path_without_cmake.sh"
+bin=$work/bin
+path_without_cmake "$bin" || fail "cmake is still on the test's PATH"
+for target in book deb; do
+  for pkg in $("$tree/tools/install_deps.sh" --list $target); do
+    case "$pkg" in g++ | make | polyglot | dpkg-dev | libfathom-dev:*) ;; *) fail "the $target target asks for the package $pkg" ;; esac
+  done
+done
+
+author=$(printf 'uci\nquit\n' | "$engine" | sed -n 's/^id author //p')
+[ -n "$author" ] || fail "no id author"
+help_author=$(printf 'help\nquit\n' | "$engine" | sed -n 's/^written by //p')
+[ "$help_author" = "$author" ] || fail "help says written by '$help_author', UCI says '$author'"
+control_author=$(sed -n 's/^Maintainer: \(.*\) <.*/\1/p' "$tree/doc/debian/control")
+[ "$control_author" = "$author" ] || fail "the package's Maintainer is '$control_author', UCI says '$author'"
+grep -q "^Copyright: [0-9]* $author\$" "$tree/doc/debian/copyright" || fail "the copyright file names another author"
+man_author=$(sed -n '/^\.SH AUTHOR/{n;p}' "$tree/doc/quolm.6")
+[ "$man_author" = "$author." ] || fail "the manual page's AUTHOR is '$man_author', UCI says '$author'"
 
 # The move the engine plays at once from its book in a game on a clock, or
 # what it answered instead. Runs in the given directory.
@@ -64,7 +89,7 @@ mkdir -p "$empty"
 for prefix in /usr/local /opt/chess; do
   dest=$work/dest$(tr / _ <<<"$prefix")
   root=$dest$prefix
-  if ! make -C "$tree" --no-print-directory install DESTDIR="$dest" PREFIX="$prefix" \
+  if ! PATH=$bin make -C "$tree" --no-print-directory install DESTDIR="$dest" PREFIX="$prefix" \
     INSTALL_ENGINE="$engine" >"$work/install.log" 2>&1; then
     fail "make install PREFIX=$prefix failed:"
     tail -n 20 "$work/install.log"
@@ -99,7 +124,7 @@ for prefix in /usr/local /opt/chess; do
 done
 
 # The package.
-if ! make -C "$tree" --no-print-directory deb DEB_ENGINE="$engine" >"$work/deb.log" 2>&1; then
+if ! PATH=$bin make -C "$tree" --no-print-directory deb DEB_ENGINE="$engine" >"$work/deb.log" 2>&1; then
   fail "make deb failed:"
   tail -n 20 "$work/deb.log"
   exit 1

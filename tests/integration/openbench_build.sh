@@ -37,18 +37,9 @@ else
 fi
 
 # Every program on the PATH but the CMake tools and ninja.
+source "$(dirname "$0")/path_without_cmake.sh"
 bin=$work/bin
-mkdir -p "$bin"
-IFS=: read -r -a path_dirs <<<"$PATH"
-for dir in "${path_dirs[@]}"; do
-  [ -d "$dir" ] || continue
-  for program in "$dir"/*; do
-    name=$(basename "$program")
-    case "$name" in cmake | ctest | cpack | ccmake | ninja) continue ;; esac
-    [ -x "$program" ] && [ ! -e "$bin/$name" ] && ln -s "$program" "$bin/$name"
-  done
-done
-if PATH=$bin command -v cmake >/dev/null; then
+if ! path_without_cmake "$bin"; then
   echo "FAIL: cmake is still on the test's PATH"
   exit 1
 fi
