@@ -16,6 +16,7 @@
 #include "search/ordering.h"
 #include "search/quiescence.h"
 #include "search/search_state.h"
+#include "search/tablebase/search_probe.h"
 #include "search/tt.h"
 
 namespace {
@@ -153,10 +154,11 @@ inline Move iterativeDeepeningMove(int alpha, int beta, int depth, int ply) {
     return ss.pv[ply][ply];
 }
 
-// Material margins say nothing about a window among mate scores: there the
-// margin test always passes and would prune the mating moves themselves.
+// Material margins say nothing about a window among mate scores or tablebase
+// wins: there the margin test always passes and would prune the winning moves
+// themselves.
 inline bool isMateWindow(int alpha, int beta) {
-    return alpha <= -MATE_BOUND || alpha >= MATE_BOUND || beta <= -MATE_BOUND || beta >= MATE_BOUND;
+    return alpha <= -TB_WIN_BOUND || alpha >= TB_WIN_BOUND || beta <= -TB_WIN_BOUND || beta >= TB_WIN_BOUND;
 }
 
 // The futility margin of a node this near the horizon; 0 for other depths (such as
@@ -235,6 +237,11 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
 
     // 5. Less than a ply left (or more than the table can store): resolve the captures.
     if (depth < ONE_PLY || depth >= STORABLE_DEPTH_LIMIT) return quiescence(alpha, beta, followPv);
+
+    // 5b. A position of the tablebases after a capture or pawn move: its result,
+    // when it decides the node; in a PV node a bound on what the search may return.
+    int tbCeiling = INFINITE_SCORE;
+    if (tablebaseDecides(alpha, beta, depth, ply, pvNode, tbCeiling, early)) return early;
 
     // 6. A full node from here on; only these count as nodes.
     ++ss.nodes;
@@ -339,6 +346,7 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     // and nothing is stored. Otherwise alpha is stored, exact if a move raised it.
     if (tried == 0) return inCheck ? ply - MATE_SCORE : 0;
     if (searched == 0) return quiescence(alpha, beta, false);
+    if (alpha > tbCeiling) alpha = tbCeiling;
     ttStore(depth, scoreToTt(alpha, ply), bound, best);
     return alpha;
 }

@@ -5,6 +5,11 @@
 constexpr int MAX_PLY = 128;
 constexpr int MATE_SCORE = 10000;
 constexpr int MATE_BOUND = 9872;
+// Tablebase wins: TB_WIN_SCORE - ply for a win the tables prove ply plies from
+// the root, so the band TB_WIN_BOUND..TB_WIN_SCORE lies below every mate score
+// and above every evaluation (losses the same, negated).
+constexpr int TB_WIN_SCORE = MATE_BOUND - 1;
+constexpr int TB_WIN_BOUND = TB_WIN_SCORE - MAX_PLY;
 constexpr int INFINITE_SCORE = 30000;
 constexpr int ONE_PLY = 4;
 
@@ -55,6 +60,13 @@ struct SearchState {
     i32 rootExcludedCount;
     Move rootExcluded[MAX_MULTI_PV];
     u64 ttStores;
+    // Tablebase probes in the search: positions of at most this many men (0: none)
+    // at nodes of at least this depth, whether the fifty-move rule counts, and the
+    // probes that gave a result.
+    i32 tbProbeMen;
+    i32 tbProbeDepth;
+    bool tbRule50;
+    u64 tbHits;
     Move killer1[MAX_PLY];
     Move killer2[MAX_PLY];
     i32 pvLength[MAX_PLY];

@@ -19,6 +19,7 @@
 #include "search/root.h"
 #include "search/search_hooks.h"
 #include "search/search_state.h"
+#include "search/tablebase/search_probe.h"
 #include "search/strength.h"
 #include "search/threads/helper_threads.h"
 #include "search/threads/thread_reports.h"
@@ -55,6 +56,7 @@ void prepareSearch() {
     ss.nodeStopAt = ~0ULL;
     rootNoiseCp = 0;
     ss.rootExcludedCount = 0;
+    tablebaseSearchStart(ss);
     clearRootReports();
 }
 

@@ -10,18 +10,19 @@ constexpr int BOUND_UPPER = 0;
 constexpr int BOUND_LOWER = 1;
 constexpr int BOUND_EXACT = 2;
 
-// A mate score counts plies from the root of the search that found it. The table
-// keeps it as the distance from the stored position instead, so that an entry
-// means the same mate wherever (and in whichever search) the position turns up.
+// A mate score, and a tablebase win or loss, counts plies from the root of the
+// search that found it. The table keeps it as the distance from the stored
+// position instead, so that an entry means the same mate or win wherever (and in
+// whichever search) the position turns up.
 constexpr int scoreToTt(int score, int ply) {
-    if (score >= MATE_BOUND) return score + ply;
-    if (score <= -MATE_BOUND) return score - ply;
+    if (score >= TB_WIN_BOUND) return score + ply;
+    if (score <= -TB_WIN_BOUND) return score - ply;
     return score;
 }
 // The stored score seen from a node at ply.
 constexpr int scoreFromTt(int score, int ply) {
-    if (score >= MATE_BOUND) return score - ply;
-    if (score <= -MATE_BOUND) return score + ply;
+    if (score >= TB_WIN_BOUND) return score - ply;
+    if (score <= -TB_WIN_BOUND) return score + ply;
     return score;
 }
 

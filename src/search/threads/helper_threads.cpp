@@ -8,6 +8,7 @@
 #include "eval/eval_cache.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/tablebase/search_probe.h"
 #include "search/threads/node_pool.h"
 #include "search/threads/thread_reports.h"
 
@@ -34,6 +35,7 @@ bool depthSkipped(int id, int plies, int depthLimit) {
 // Iterative deepening of one helper, over the depths its pattern leaves it.
 void helperSearch(int id, int depthLimit, int window) {
     searchStateReset(ss);
+    tablebaseSearchStart(ss);
     ss.helper = true;
     ss.outputOff = true;
     ss.helperIndex = id;

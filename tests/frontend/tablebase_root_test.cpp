@@ -1,0 +1,91 @@
+// The root moves of a search in a position of the tables.
+#include "frontend/tablebase_root.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "board/attack.h"
+#include "board/fen.h"
+#include "moves/legal_move.h"
+#include "moves/notation.h"
+#include "search/tablebase/tablebase.h"
+#include "search/tablebase/tb_options.h"
+
+namespace {
+
+std::string testTables() {
+    const char* dir = std::getenv("QUOLM_SOURCE_DIR");
+    const std::string file = __FILE__;
+    return (dir != nullptr ? std::string(dir) : file.substr(0, file.rfind("/tests/"))) + "/tests/data/syzygy";
+}
+
+Move moveOf(const char* text) {
+    Move m = 0;
+    EXPECT_TRUE(textToMove(text, m)) << text;
+    return legalMatch(m);
+}
+
+std::set<std::string> rootMoves(const SearchLimits& limits) {
+    std::set<std::string> moves;
+    for (int i = 0; i < limits.rootMoveCount; ++i) {
+        char text[8];
+        moveText(limits.rootMoves[i], text);
+        moves.insert(text);
+    }
+    return moves;
+}
+
+class TablebaseRoot : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!tbAvailable()) GTEST_SKIP() << "built without the probing library";
+        ensureAttackTables();
+        ASSERT_EQ(tbLoad(testTables()).tables, 7);
+    }
+    void TearDown() override { tbLoad(""); }
+};
+
+TEST_F(TablebaseRoot, KeepsTheWinningMovesShortestFirst) {
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/1r6/4K2Q w - - 0 1"));
+    SearchLimits limits{};
+    keepTablebaseRootMoves(limits);
+    EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"h1h8", "h1h5", "h1e4", "h1c6", "h1a8", "h1h3",
+                                                        "h1f3", "h1h4", "h1h6", "h1h7", "h1d5"}));
+    // The skewer first: it takes the rook soonest.
+    EXPECT_EQ(limits.rootMoves[0], moveOf("h1h8"));
+}
+
+TEST_F(TablebaseRoot, KeepsTheBestOfTheSearchMoves) {
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/1r6/4K2Q w - - 0 1"));
+    SearchLimits limits{};
+    for (const char* m : {"h1h2", "h1g2", "e1d1", "e1f1"})
+        limits.rootMoves[limits.rootMoveCount++] = moveOf(m);
+    keepTablebaseRootMoves(limits);
+    EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"e1f1"}));
+}
+
+TEST_F(TablebaseRoot, LeavesOtherPositionsAlone) {
+    const char* fens[] = {
+        "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1",     // castling rights
+        "4k3/8/8/8/8/8/1n6/R3K2Q w - - 0 1",  // five men
+        "4k3/8/8/8/8/8/1n6/4K2Q w - - 0 1",   // no table for the material
+    };
+    for (const char* fen : fens) {
+        ASSERT_TRUE(setPosition(fen)) << fen;
+        SearchLimits limits{};
+        keepTablebaseRootMoves(limits);
+        EXPECT_EQ(limits.rootMoveCount, 0) << fen;
+    }
+    // SyzygyProbeLimit 0 turns the tables off.
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/1r6/4K2Q w - - 0 1"));
+    tbOptions.probeLimit = 0;
+    SearchLimits limits{};
+    keepTablebaseRootMoves(limits);
+    tbOptions.probeLimit = 7;
+    EXPECT_EQ(limits.rootMoveCount, 0);
+}
+
+}  // namespace
