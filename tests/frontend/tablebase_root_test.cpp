@@ -48,14 +48,24 @@ protected:
     void TearDown() override { tbLoad(""); }
 };
 
-TEST_F(TablebaseRoot, KeepsTheWinningMovesShortestFirst) {
+TEST_F(TablebaseRoot, KeepsTheQuickestWins) {
+    // The skewer Qh8+ takes the rook soonest.
     ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/1r6/4K2Q w - - 0 1"));
     SearchLimits limits{};
     keepTablebaseRootMoves(limits);
-    EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"h1h8", "h1h5", "h1e4", "h1c6", "h1a8", "h1h3",
-                                                        "h1f3", "h1h4", "h1h6", "h1h7", "h1d5"}));
-    // The skewer first: it takes the rook soonest.
-    EXPECT_EQ(limits.rootMoves[0], moveOf("h1h8"));
+    EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"h1h8"}));
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 w - - 0 1"));
+    limits = SearchLimits{};
+    keepTablebaseRootMoves(limits);
+    EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"e1d2", "e1e2", "e1f2", "d1d5", "d1d6"}));
+}
+
+TEST_F(TablebaseRoot, KeepsTheLongestDefence) {
+    // Black's king on f8 gives the mate soonest; e7 and f7 hold out longer.
+    ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"));
+    SearchLimits limits{};
+    keepTablebaseRootMoves(limits);
+    EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"e8e7", "e8f7"}));
 }
 
 TEST_F(TablebaseRoot, KeepsTheBestOfTheSearchMoves) {

@@ -21,7 +21,10 @@ int tbRankRootMoves(TbRootResult& root, bool rule50) {
     });
     if (root.count == 0) return 0;
     const int best = tbResultWorth(root.moves[0].wdl, rule50);
+    const bool byDistance = best == 2 || best == -2;
     int kept = 0;
-    while (kept < root.count && tbResultWorth(root.moves[kept].wdl, rule50) == best) ++kept;
+    while (kept < root.count && tbResultWorth(root.moves[kept].wdl, rule50) == best &&
+           (!byDistance || root.moves[kept].dtz == root.moves[0].dtz))
+        ++kept;
     return kept;
 }

@@ -105,8 +105,11 @@ TEST_F(Tablebase, RootProbeGivesEveryMove) {
     EXPECT_EQ(root.wdl, TbWdl::Win);
     EXPECT_EQ(root.dtz, 15);
     EXPECT_EQ(root.count, 21);
-    EXPECT_EQ(tbRankRootMoves(root, true), 19);
+    // Five moves win soonest: Kd2, Ke2, Kf2, Qd5 and Qd6.
+    EXPECT_EQ(tbRankRootMoves(root, true), 5);
     EXPECT_EQ(root.moves[0].dtz, 15);
+    EXPECT_EQ(root.moves[4].dtz, 15);
+    EXPECT_EQ(root.moves[5].dtz, 17);
     // The queen given away: the last two.
     EXPECT_EQ(root.moves[19].wdl, TbWdl::Draw);
     EXPECT_EQ(root.moves[20].wdl, TbWdl::Draw);
@@ -114,6 +117,7 @@ TEST_F(Tablebase, RootProbeGivesEveryMove) {
     ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 w - - 90 1"));
     ASSERT_TRUE(tbProbeRoot(root));
     EXPECT_EQ(root.wdl, TbWdl::CursedWin);
+    // A draw by the fifty-move rule, whichever of them is played.
     EXPECT_EQ(tbRankRootMoves(root, true), 19);
     EXPECT_EQ(root.moves[0].wdl, TbWdl::CursedWin);
 }

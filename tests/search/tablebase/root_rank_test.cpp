@@ -26,14 +26,33 @@ TEST(TablebaseRootRank, WinsByShortestDistanceLossesByLongest) {
                                 {6, TbWdl::Loss, 12},
                                 {7, TbWdl::BlessedLoss, 7},
                                 {8, TbWdl::Draw, 0}});
-    EXPECT_EQ(tbRankRootMoves(root, true), 2);
+    // Only the quickest win is kept.
+    EXPECT_EQ(tbRankRootMoves(root, true), 1);
     EXPECT_EQ(order(root), (std::vector<Move>{4, 2, 5, 1, 8, 7, 6, 3}));
+}
+
+TEST(TablebaseRootRank, KeepsEveryMoveOfTheBestDistance) {
+    TbRootResult wins =
+        rootOf({{1, TbWdl::Win, 7}, {2, TbWdl::Win, 5}, {3, TbWdl::Win, 5}, {4, TbWdl::Draw, 0}});
+    EXPECT_EQ(tbRankRootMoves(wins, true), 2);
+    EXPECT_EQ(order(wins), (std::vector<Move>{2, 3, 1, 4}));
+    // A lost position: the moves that last longest.
+    TbRootResult losses =
+        rootOf({{1, TbWdl::Loss, 4}, {2, TbWdl::Loss, 20}, {3, TbWdl::Loss, 20}, {4, TbWdl::Loss, 1}});
+    EXPECT_EQ(tbRankRootMoves(losses, true), 2);
+    EXPECT_EQ(order(losses), (std::vector<Move>{2, 3, 1, 4}));
+    // Cursed wins are draws by the rule: the distance does not choose.
+    TbRootResult cursed =
+        rootOf({{1, TbWdl::CursedWin, 110}, {2, TbWdl::CursedWin, 104}, {3, TbWdl::Draw, 0}});
+    EXPECT_EQ(tbRankRootMoves(cursed, true), 2);
+    EXPECT_EQ(order(cursed), (std::vector<Move>{2, 1, 3}));
 }
 
 TEST(TablebaseRootRank, WithoutTheFiftyMoveRuleCursedWinsAreWins) {
     TbRootResult root = rootOf(
         {{1, TbWdl::CursedWin, 120}, {2, TbWdl::Draw, 0}, {3, TbWdl::Win, 30}, {4, TbWdl::BlessedLoss, 110}});
-    EXPECT_EQ(tbRankRootMoves(root, false), 2);
+    // Both count as wins; the one within the rule is quicker.
+    EXPECT_EQ(tbRankRootMoves(root, false), 1);
     EXPECT_EQ(order(root), (std::vector<Move>{3, 1, 2, 4}));
     EXPECT_EQ(tbResultWorth(TbWdl::BlessedLoss, false), -2);
     EXPECT_EQ(tbResultWorth(TbWdl::BlessedLoss, true), -1);
