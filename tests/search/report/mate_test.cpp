@@ -115,7 +115,12 @@ TEST_F(Mate, TableKeepsMatesAsDistancesFromThePosition) {
         {9995, 3, 9998},     // mate given two plies below a node at ply 3
         {-9996, 4, -10000},  // mated at the node itself
         {-9994, 2, -9996},   // mated four plies below a node at ply 2
-        {9871, 5, 9871},    {-9871, 5, -9871}, {0, 7, 0}, {250, 1, 250},
+        // Below the band of tablebase wins (9743 to 9871, kept as distances
+        // too) a score is kept as it is.
+        {9742, 5, 9742},
+        {-9742, 5, -9742},
+        {0, 7, 0},
+        {250, 1, 250},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scoreToTt(c.score, c.ply), c.stored) << c.score << " at ply " << c.ply;
