@@ -20,8 +20,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tb_check import random_position  # noqa: E402
 
-MATERIALS = ["KRPvKR", "KRPvKRP", "KRPPvKRP", "KRPPvKRPP", "KQPvKQ", "KBPvKNP", "KBPPvKBP", "KNPPvKNP",
-             "KRBvKRN", "KRNvKRP", "KPPPvKPP", "KRvKBPP", "KQvKRPP", "KBNPvKRP"]
+MATERIALS = ["KRPvKRP", "KRPPvKRP", "KRPPvKRPP", "KQPvKQP", "KBPvKNP", "KBPPvKBP", "KNPPvKNP", "KRBvKRN",
+             "KRNvKRP", "KPPPvKPP", "KRvKBPP", "KQvKRPP", "KBNPvKRP", "KRPvKBP"]
 MAX_SCORE_CP = 80
 
 
