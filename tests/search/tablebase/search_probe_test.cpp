@@ -7,6 +7,7 @@
 
 #include "search/pvs.h"
 #include "search/search_setup.h"
+#include "search/think.h"
 
 namespace {
 
@@ -98,6 +99,31 @@ TEST_F(TablebaseSearch, ProbesOnlyFromTheProbeDepthOn) {
     EXPECT_EQ(ss.tbProbeDepth, 5 * ONE_PLY);
     searchNode(-INFINITE_SCORE, INFINITE_SCORE, 4 * ONE_PLY, true, false);
     EXPECT_EQ(ss.tbHits, 0u) << "no node of a 4-ply search has 5 plies left";
+}
+
+}  // namespace
+
+namespace {
+
+// A search on four threads in a position of the tables: every thread probes
+// the positions after its captures, the root keeps the skewer Qh8+ alone, and
+// the score is a tablebase win.
+TEST_F(TablebaseSearch, ThreadsSearchTheTablesAtOnce) {
+    if (!tbAvailable()) GTEST_SKIP() << "built without the probing library";
+    ASSERT_EQ(tbLoad(testTables()).tables, 7);
+    load("4k3/8/8/8/8/8/1r6/4K2Q w - - 0 1");
+    limits.uci = true;
+    limits.maxDepth = 9;
+    limits.threads = 4;
+    limits.rootMoveCount = 1;
+    limits.rootMoves[0] = mv("h1h8");
+    const std::string out = captureOutput([&] { think(limits); });
+    EXPECT_NE(out.find("bestmove h1h8"), std::string::npos) << out;
+    EXPECT_NE(out.find("info depth 9 "), std::string::npos) << out;
+    bool tablebaseWin = false;
+    for (const std::string& line : outputLines(out))
+        if (line.starts_with("info depth 9 ")) tablebaseWin = line.find(" score cp 98") != std::string::npos;
+    EXPECT_TRUE(tablebaseWin) << out;
 }
 
 }  // namespace
