@@ -3,7 +3,7 @@
 (not part of make test):
 
     tools/blunder_games.py --games 50 --out games.pgn [--stockfish PATH] [--seed N]
-    tools/blunder_games.py --check ANNOTATED.pgn [--depth 18]
+    tools/blunder_games.py --check ANNOTATED.pgn [--referee ENGINE] [--depth 18]
 
 Making: Stockfish plays both sides (MultiPV 8, a fixed number of nodes a move);
 before each move, with probability --rate (default 0.06), the side to move
@@ -15,11 +15,13 @@ mate, a stalemate or after 160 plies, and are written in coordinate moves;
 pgn-extract then writes them in SAN (the blunders' plies are listed in each
 game's "Blunders" tag).
 
-Checking: every move the analysis marked "??" is searched again by Stockfish
-at --depth, from the position before it: the move played and Stockfish's best
-move, each with searchmoves. The drop in expected score (with the engine's own
-model, src/eval/wdl_model.h, re-computed here) must reach the blunder
-threshold; the moves where it does not are listed.
+Checking: every move the analysis marked "??" is searched again by the
+referee (--referee, default Stockfish; the engine itself is the referee whose
+centipawns the model was fitted on) at --depth, from the position before it:
+once for its best move and once for the move played (searchmoves). The drop
+in expected score (with the engine's own model, src/eval/wdl_model.h,
+re-computed here) must reach the blunder threshold; the moves where it does
+not are listed.
 """
 import argparse
 import math
@@ -140,8 +142,9 @@ def check_blunders(args):
     """The ?? moves of the annotated file, each with the FEN before it, checked deeper."""
     annotated = open(args.check).read()
     games = [g for g in re.split(r"\n(?=\[Event )", annotated) if g.strip()]
-    sf = Uci(args.stockfish)
+    sf = Uci(args.referee or args.stockfish)
     sf.send(f"setoption name Threads value {args.threads}")
+    sf.send("setoption name OwnBook value false")
     checked, short = 0, []
     for game in games:
         name = re.search(r'\[Event "([^"]*)"\]', game).group(1)
@@ -208,6 +211,7 @@ def main():
     p.add_argument("--rate", type=float, default=0.06)
     p.add_argument("--drop", type=int, default=200)
     p.add_argument("--check")
+    p.add_argument("--referee", help="the engine of the deeper search (default: --stockfish)")
     p.add_argument("--depth", type=int, default=18)
     p.add_argument("--threads", type=int, default=4)
     args = p.parse_args()

@@ -1,5 +1,8 @@
 #include "frontend/analysis/game_analysis.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/move_word.h"
@@ -17,6 +20,57 @@ bool sameMove(Move a, Move b) {
 void setStart(const PgnGame& game) {
     chess960Mode = game.chess960;
     setPosition(game.startFen.empty() ? START_FEN : game.startFen.c_str());
+}
+
+// Any return of the search to a position of the game's history counts as a
+// draw (the search's repetition rule). In the game, a position seen once
+// before the analysed one is no draw when reached again, only one seen twice
+// is (the third time). So while a position is searched, the history's
+// positions that stand there once are hidden from the rule: their keys are
+// changed, and put back before the board moves again. Returns the number of
+// history positions the rule still sees.
+constexpr u64 HIDDEN_KEY = 0x9E3779B97F4A7C15ULL;
+
+int hideSingleRepeats(std::vector<int>& hidden) {
+    hidden.clear();
+    std::unordered_map<u64, int> seen;
+    for (int i = 0; i < pos.histCount; ++i) ++seen[pos.history[i].hashKey];
+    ++seen[pos.hashKey];
+    for (int i = 0; i < pos.histCount; ++i) {
+        if (seen[pos.history[i].hashKey] >= 2) continue;
+        pos.history[i].hashKey ^= HIDDEN_KEY;
+        hidden.push_back(i);
+    }
+    return pos.histCount - static_cast<int>(hidden.size());
+}
+
+void showHidden(const std::vector<int>& hidden) {
+    for (const int i : hidden) pos.history[i].hashKey ^= HIDDEN_KEY;
+}
+
+// Move k, played from the position on the board, whose search and the search
+// of the position after it are done. A move that looks like a blunder is
+// searched again, alone, from the same position: its score and the best move's
+// then come from the same depth, which the two searches of different
+// positions need not have.
+void judge(const PgnGame& game, int k, const AnalysisLimits& limits, AnalysedGame& out) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    const PositionScore& before = out.positions[i];
+    const PositionScore& after = out.positions[i + 1];
+    const Move played = game.moves[i];
+    const bool best = before.length > 0 && sameMove(before.line[0], played);
+    out.playedBest[i] = best;
+    MoveJudgement j = judgeMove(before.score, out.material[i], after.score, out.material[i + 1], best);
+    if (j.mark == Mark::Blunder) {
+        PositionScore alone;
+        searchPosition(limits, alone, played);
+        if (alone.plies > 0) {
+            const MoveJudgement again =
+                judgeMove(before.score, out.material[i], -alone.score, out.material[i + 1], false);
+            if (again.drop < j.drop) j = again;
+        }
+    }
+    out.judgements[i] = j;
 }
 
 }  // namespace
@@ -40,20 +94,25 @@ void analyseGame(const PgnGame& game, const AnalysisLimits& limits, AnalysedGame
     out.firstMoveNumber = pos.moveNumber;
     for (const Move m : game.moves) makeMove(m);
     ttClear();
+    std::vector<int> hidden;
+    int drawsBefore = -1;
     for (int k = n; k >= 0; --k) {
         out.material[static_cast<std::size_t>(k)] = wdlMaterial();
+        // The table holds what the searches of the later positions found, and
+        // a draw by repetition found there is no draw where fewer positions of
+        // the history repeat: the table starts again when that number changes.
+        const int draws = hideSingleRepeats(hidden);
+        if (drawsBefore >= 0 && draws != drawsBefore) ttClear();
+        drawsBefore = draws;
         searchPosition(limits, out.positions[static_cast<std::size_t>(k)]);
+        if (k < n) judge(game, k, limits, out);
+        showHidden(hidden);
         if (progress != nullptr) progress(n + 1 - k, n + 1);
         if (k > 0) unmakeMove();
     }
 
     for (int k = 0; k < n; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        const PositionScore& before = out.positions[i];
-        const PositionScore& after = out.positions[i + 1];
-        const bool best = before.length > 0 && sameMove(before.line[0], game.moves[i]);
-        out.playedBest[i] = best;
-        out.judgements[i] = judgeMove(before.score, out.material[i], after.score, out.material[i + 1], best);
         SideSummary& side = out.sides[(out.firstSide + k) % 2];
         ++side.moves;
         side.centipawnLoss += out.judgements[i].centipawnLoss;

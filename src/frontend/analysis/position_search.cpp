@@ -15,7 +15,7 @@ constexpr int ASPIRATION_WINDOW = 20;
 
 }  // namespace
 
-void searchPosition(const AnalysisLimits& limits, PositionScore& out) {
+void searchPosition(const AnalysisLimits& limits, PositionScore& out, Move only) {
     out = PositionScore{};
     if (firstLegalMove() == 0) {
         out.score = isInCheck(pos.side) ? -MATE_SCORE : 0;
@@ -29,6 +29,10 @@ void searchPosition(const AnalysisLimits& limits, PositionScore& out) {
     l.fixedTime = true;
     l.maxDepth = limits.depth;
     l.threads = limits.threads;
+    if (only != 0) {
+        l.rootMoves[0] = only;
+        l.rootMoveCount = 1;
+    }
     activeLimits = l;
     setPollInterval(activeLimits.pollNodes);
     const bool savedOutputOff = ss.outputOff;

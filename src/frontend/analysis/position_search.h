@@ -21,6 +21,7 @@ struct PositionScore {
     Move line[ANALYSIS_LINE_MAX];
 };
 
-// Searches the current Position (left as it was) within the limits. Prints
-// nothing and reads no input.
-void searchPosition(const AnalysisLimits& limits, PositionScore& out);
+// Searches the current Position (left as it was) within the limits, all its
+// moves or, when `only` is a legal move, that move alone. Prints nothing and
+// reads no input.
+void searchPosition(const AnalysisLimits& limits, PositionScore& out, Move only = 0);

@@ -107,6 +107,24 @@ TEST_F(GameAnalysisTest, AStalemateAndAGameWithoutMoves) {
     EXPECT_EQ(a.sides[WHITE].moves, 0);
 }
 
+// A position met once before is no draw when the game comes back to it; a
+// third time is: 3. Qg8+ repeats the position after 1. Qg8+ and wins as
+// before, 4. Qg1+ lets Black repeat the start a third time with 4... Ka8.
+TEST_F(GameAnalysisTest, OnlyAThirdRepetitionIsADraw) {
+    const PgnGame game = read(
+        "[Event \"x\"]\n[FEN \"k7/8/8/8/8/8/8/4K1Q1 w - - 0 1\"]\n\n"
+        "1. Qg8+ Ka7 2. Qg1+ Ka8 3. Qg8+ Ka7 4. Qg1+ Ka8 *\n");
+    AnalysedGame a;
+    analyseGame(game, AnalysisLimits{0, 6, 1}, a, nullptr);
+    ASSERT_EQ(a.positions.size(), 9u);
+    // Black to move after 3. Qg8+: lost.
+    EXPECT_LT(a.positions[5].score, -500);
+    EXPECT_EQ(a.judgements[4].mark, Mark::None);
+    // Black to move after 4. Qg1+: Ka8 is the third time of the start.
+    EXPECT_EQ(a.positions[7].score, 0);
+    EXPECT_EQ(a.judgements[6].mark, Mark::Blunder);
+}
+
 // On several threads and on the clock the analysis gives a score to every
 // position and judges the mate blunder the same.
 TEST_F(GameAnalysisTest, OnTheClockOnTwoThreads) {
