@@ -11,7 +11,7 @@
 #include "eval/pawn_hash.h"
 #include "frontend/bench.h"
 #include "moves/movegen.h"
-#include "search/input/search_poll.h"
+#include "search/checkpoint.h"
 #include "search/limits.h"
 #include "search/ordering.h"
 #include "search/root.h"
@@ -29,7 +29,7 @@ void setUp() {
     pawnHashAllocate(16);
     activeLimits.noTimeLimit = true;
     ss.outputOff = true;
-    inputPollOff = true;
+    checkpointsOff = true;
     ready = true;
 }
 

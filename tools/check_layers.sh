@@ -13,9 +13,8 @@
 # 3. Symbols (when a build's object files are given): every symbol an object file
 #    of a layer needs from another object file (nm's undefined symbols) must be
 #    defined in its own layer or a layer before it, so that a record declared low
-#    but defined high does not pass. The one exception is what the search asks
-#    of the front end through search/search_hooks.h (probeBookMove and
-#    quitFromSearch), defined in frontend/search_hooks.cpp.
+#    but defined high does not pass. There is no exception: the search reaches the
+#    front end only through the function pointers of search/search_host.h.
 #
 # Prints each upward dependency and each loop, and fails when there is one.
 #
@@ -29,7 +28,6 @@ set -u
 root=${1:-$(dirname "$0")/..}
 objects=${2:-}
 layers="board moves eval search frontend"
-hooks="probeBookMove quitFromSearch"
 cxx=${CXX:-c++}
 nm=${NM:-gcc-nm}
 
@@ -133,6 +131,10 @@ if [ -n "$objects" ]; then
     found=0
     for layer in $layers; do
         for o in $(find "$objects/src/$layer" -name '*.o' 2>/dev/null | sort); do
+            # An object whose source is gone (renamed since the build) is left out.
+            source=${o#"$objects"/}
+            source=${source%.o}
+            [ -f "$root/$source" ] || continue
             found=1
             # Defined symbols (any kind but U), with the layer that defines them.
             "$nm" "$o" 2>/dev/null | awk -v r="$(rank "$layer")" 'NF == 3 && $2 != "U" {print $3, r}' >>"$work/defs"
@@ -147,13 +149,10 @@ if [ -n "$objects" ]; then
     # The lowest layer that defines each symbol (inline functions are defined in many).
     sort -k1,1 -k2,2n "$work/defs" | awk '!seen[$1]++' >"$work/lowest"
     touch "$work/needs"
-    awk -v hooks="$hooks" '
-        BEGIN { n = split(hooks, h, " "); for (i = 1; i <= n; ++i) hook[h[i]] = 1 }
+    awk '
         NR == FNR { def[$1] = $2; next }
         ($1 in def) && def[$1] > $2 {
             cmd = "echo " $1 " | c++filt"; cmd | getline name; close(cmd)
-            plain = name; sub(/\(.*/, "", plain)
-            if (plain in hook) next
             print $3 ": needs " name " from a later layer"; bad = 1
         }
         END { exit bad }' "$work/lowest" "$work/needs" || echo 1 >"$work/bad"

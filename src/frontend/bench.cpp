@@ -6,8 +6,8 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "eval/pawn_hash.h"
+#include "search/checkpoint.h"
 #include "search/clock/clock.h"
-#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -94,7 +94,7 @@ u64 runBench(int depth) {
     searchStateReset(ss);
     ttGeneration = 1;
     ss.outputOff = true;
-    inputPollOff = true;
+    checkpointsOff = true;
 
     const i32 startMs = nowMs();
     u64 total = 0;
@@ -109,7 +109,7 @@ u64 runBench(int depth) {
     const i32 ms = elapsedMs(startMs);
 
     ss.outputOff = false;
-    inputPollOff = false;
+    checkpointsOff = false;
     pos = savedPosition;
     ss = savedSearchState;
     activeLimits = savedLimits;

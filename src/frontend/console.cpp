@@ -23,9 +23,11 @@
 #include "frontend/epd_perft.h"
 #include "frontend/file_read.h"
 #include "frontend/game_record.h"
+#include "frontend/input/line_input.h"
 #include "frontend/number.h"
 #include "frontend/pgn.h"
 #include "frontend/quit.h"
+#include "frontend/report/report_format.h"
 #include "frontend/search_settings.h"
 #include "frontend/table_resize.h"
 #include "frontend/tablebase_command.h"
@@ -35,7 +37,6 @@
 #include "moves/notation.h"
 #include "moves/perft.h"
 #include "moves/san.h"
-#include "search/report/report_format.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -376,7 +377,7 @@ void consoleLine(const char* line) {
 void consoleLoop() {
     char line[LINE_BUFFER_SIZE];
     for (;;) {
-        if (std::fgets(line, sizeof line, stdin) == nullptr) engineQuit();
+        if (!takeConsoleText(lineInput, line, sizeof line, true)) engineQuit();
         line[lineLength(line)] = '\0';
         consoleLine(line);
     }

@@ -9,6 +9,7 @@
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/engine_options.h"
+#include "frontend/search_host.h"
 #include "frontend/search_settings.h"
 #include "search/search_state.h"
 #include "search/tt.h"
@@ -61,4 +62,5 @@ void engineInit() {
     searchStateReset(ss);
 
     bookOpen();
+    installSearchHost();
 }

@@ -12,6 +12,7 @@
 #include "frontend/console.h"
 #include "frontend/engine.h"
 #include "frontend/game_record.h"
+#include "frontend/input/line_input.h"
 #include "frontend/number.h"
 #include "frontend/quit.h"
 #include "frontend/usage.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) runBenchCommandLine(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "analyse") == 0 || std::strcmp(argv[1], "analyze") == 0))
         runAnalyseCommandLine(argc, argv);
+    // Standard input is read on a thread of its own from now on: a line sent
+    // while the engine searches reaches the search at once.
+    inputReaderStart();
     // A person at a terminal learns what this is; a GUI, a script or a file
     // on standard input gets nothing it did not ask for.
     if (isatty(STDIN_FILENO)) std::printf("%s %s, type help for the commands\n", ENGINE_NAME, ENGINE_VERSION);

@@ -14,6 +14,7 @@
 #include "frontend/engine.h"
 #include "frontend/engine_options.h"
 #include "frontend/go_fields.h"
+#include "frontend/input/line_input.h"
 #include "frontend/number.h"
 #include "frontend/protocol.h"
 #include "frontend/quit.h"
@@ -26,7 +27,6 @@
 #include "frontend/uci_option.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
-#include "search/input/uci_input.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/think.h"
@@ -144,10 +144,9 @@ void uciIdentify() {
 void uciLoop() {
     uciIdentify();
     uciMode = true;
-    uciInputReset();
     std::string line;
     for (;;) {
-        const LineRead read = readUciLine(uciInput, line);
+        const LineRead read = readInputLine(lineInput, line);
         if (read == LineRead::End) engineQuit();
         // An over-long line is dropped whole rather than acted on in part.
         if (read == LineRead::TooLong) continue;

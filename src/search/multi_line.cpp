@@ -2,6 +2,7 @@
 
 #include "search/clock/iteration_stop.h"
 #include "search/report/pv_text.h"
+#include "search/report/root_lines.h"
 #include "search/report/root_report.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -15,7 +16,7 @@ struct RootLine {
     int bonus;
     Move first;
     Move second;
-    char text[PV_TEXT_SIZE];
+    ShownLine shown;
 };
 
 RootLine lines[MAX_MULTI_PV];
@@ -42,11 +43,11 @@ int runMultiLine(int depthLimit, int wanted) {
             line.second = ss.pvLength[0] > 1 ? ss.pv[0][1] : 0;
             line.bonus = rootMoveBonus(line.first);
             line.score = s;
-            buildPvText(line.text, depth / ONE_PLY, s - line.bonus);
+            buildPvLine(line.shown, depth / ONE_PLY, s - line.bonus);
             // The first line of a depth is its best: the move played if the search
             // ends before the depth is done.
             if (found == 1)
-                noteRootReport(line.first, s - line.bonus, ScoreBound::Exact, depth / ONE_PLY, line.text);
+                noteRootReport(line.first, s - line.bonus, ScoreBound::Exact, depth / ONE_PLY, line.shown);
             ss.rootExcluded[ss.rootExcludedCount++] = line.first;
         }
         if (found > 0) {
@@ -68,8 +69,8 @@ int runMultiLine(int depthLimit, int wanted) {
         for (int i = 0; i < found; ++i) {
             previousFirst[i] = lines[i].first;
             if (!ss.outputOff)
-                printUciLineText(i + 1, lines[i].score - lines[i].bonus, ScoreBound::Exact, depth / ONE_PLY,
-                                 ss.selDepth, lines[i].text);
+                reportUciLineMoves(i + 1, lines[i].score - lines[i].bonus, ScoreBound::Exact, depth / ONE_PLY,
+                                   ss.selDepth, lines[i].shown);
         }
         noteIterationDone(depth / ONE_PLY);
         previousCount = found;

@@ -1,54 +1,21 @@
 #include "search/root.h"
 
-#include <cstdio>
-
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "moves/movegen.h"
-#include "search/clock/clock.h"
 #include "search/extension.h"
 #include "search/limits.h"
 #include "search/margins.h"
 #include "search/ordering.h"
 #include "search/pvs.h"
-#include "search/report/pv_text.h"
-#include "search/report/report_format.h"
-#include "search/report/root_report.h"
+#include "search/report/root_lines.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 #include "search/threads/node_pool.h"
-#include "search/threads/thread_reports.h"
 #include "search/tt.h"
 
-SearchSpeed searchSpeed() {
-    SearchSpeed sp;
-    sp.elapsed = elapsedMs(searchStartMs);
-    sp.nps = sp.elapsed > 0 ? (searchNodes() / static_cast<u64>(sp.elapsed)) * 1000 : 0;
-    return sp;
-}
-
 namespace {
-
-// A UCI search prints its time, nodes and speed before every seventh root move.
-constexpr int PROGRESS_EVERY_MOVES = 7;
-
-void printProgress() {
-    const SearchSpeed sp = searchSpeed();
-    std::printf("info time %d nodes %llu nps %llu hashfull %d\n", sp.elapsed,
-                static_cast<unsigned long long>(searchNodes()), sp.nps, ttHashfullPermill());
-}
-
-const char* boundText(ScoreBound bound) {
-    switch (bound) {
-        case ScoreBound::Lower:
-            return " lowerbound";
-        case ScoreBound::Upper:
-            return " upperbound";
-        default:
-            return "";
-    }
-}
 
 // A root move the search leaves out: not among the "searchmoves" of the "go", or
 // one of the lines a multi-line search has already found at this depth.
@@ -62,51 +29,6 @@ bool rootMoveSkipped(Move mv) {
 }
 
 }  // namespace
-
-void printConsoleLine(int s, int depth, ScoreBound bound, u64 nodes) {
-    const int shown = activeLimits.engineSide == 1 ? -s : s;
-    std::printf("%2d %llu", depth / ONE_PLY, static_cast<unsigned long long>(nodes));
-    const int pad = (shown >= 0 ? 11 : 10) - decimalLength(nodes);
-    for (int i = 0; i < pad; ++i) std::fputc(' ', stdout);
-    char pawns[PAWNS_TEXT_SIZE];
-    formatPawns(shown, pawns);
-    std::printf(" %s ", pawns);
-    const Move* line = nullptr;
-    const int count = lineToReport(line, 0, s, bound);
-    for (int i = 0; i < count; ++i) printMove(line[i]);
-    std::fputs("\n", stdout);
-    consoleLineMove = count > 0 ? line[0] : 0;
-}
-
-void printUciLine(int multipv, int s, ScoreBound bound, int depth) {
-    char text[PV_TEXT_SIZE];
-    const int plies = depth / ONE_PLY;
-    buildPvText(text, plies, s, bound);
-    // A search of one line keeps what it reported for the line that closes it.
-    if (multipv == 0) noteRootReport(ss.pv[0][0], s, bound, plies, text);
-    printUciLineText(multipv, s, bound, plies, ss.selDepth, text);
-}
-
-void printUciLineText(int multipv, int s, ScoreBound bound, int plies, int selDepth, const char* text) {
-    const SearchSpeed sp = searchSpeed();
-    const bool mate = s >= MATE_BOUND || s <= -MATE_BOUND;
-    std::printf("info depth %d seldepth %d ", plies, selDepth);
-    if (multipv > 0) std::printf("multipv %d ", multipv);
-    std::printf("score %s %d%s time %d nodes %llu nps %llu hashfull %d pv %s \n", mate ? "mate" : "cp",
-                mate ? mateInMoves(s) : s, boundText(bound), sp.elapsed,
-                static_cast<unsigned long long>(searchNodes()), sp.nps, ttHashfullPermill(), text);
-}
-
-void printNewBest(int score, int depth, ScoreBound bound) {
-    if (activeLimits.uci) {
-        printUciLine(0, score, bound, depth);
-        return;
-    }
-    // The console prints no line for a one-move line; the report is kept all the
-    // same, for the line of the move played.
-    noteRootReport(ss.pv[0][0], score, bound, depth / ONE_PLY, "");
-    if (ss.pvLength[0] != 1) printConsoleLine(score, depth, bound, ss.nodes);
-}
 
 int rootSearch(int alpha, int beta, int depth) {
     // A node limit shared among threads counts the root's node too.
@@ -147,12 +69,7 @@ int rootSearch(int alpha, int beta, int depth) {
         ttPrefetch();
         const int k = ++ss.rootMovesSearched;
         const bool givesCheck = sideToMoveInCheck();
-        if (uci && print) {
-            std::fputs("info currmove ", stdout);
-            printMove(mv);
-            std::printf(" currmovenumber %d\n", k);
-            if (k % PROGRESS_EVERY_MOVES == 0) printProgress();
-        }
+        if (uci && print) reportCurrentMove(mv, k);
         const MoveClass mc = classifyMove(mv, givesCheck);
         // The first move gets the full window and follows the previous line. The
         // root reduces late moves from its fifth legal move on, one earlier than the
@@ -173,7 +90,7 @@ int rootSearch(int alpha, int beta, int depth) {
         if (s > alpha) {
             updatePv(mv);
             if (print && !ss.newBestOutputOff)
-                printNewBest(s - bonus, depth, s >= beta ? ScoreBound::Lower : ScoreBound::Exact);
+                reportNewBest(s - bonus, depth, s >= beta ? ScoreBound::Lower : ScoreBound::Exact);
             if (s >= beta) {
                 recordKiller(mv);
                 return s;

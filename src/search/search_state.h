@@ -13,6 +13,11 @@ constexpr int TB_WIN_BOUND = TB_WIN_SCORE - MAX_PLY;
 constexpr int INFINITE_SCORE = 30000;
 constexpr int ONE_PLY = 4;
 
+// The "score mate" number of a mate score: moves to mate, negative when mated.
+constexpr int mateInMoves(int score) {
+    return score > 0 ? (MATE_SCORE + 1 - score) / 2 : (-score - MATE_SCORE) / 2;
+}
+
 // The most lines a multi-line search reports.
 constexpr int MAX_MULTI_PV = 64;
 

@@ -1,23 +1,22 @@
 #include "search/think.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "board/makemove.h"
 #include "moves/legal_move.h"
+#include "search/checkpoint.h"
 #include "search/clock/clock.h"
 #include "search/clock/human_pace.h"
 #include "search/clock/iteration_stop.h"
-#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/multi_line.h"
 #include "search/report/closing_line.h"
 #include "search/report/pv_text.h"
-#include "search/report/report_format.h"
+#include "search/report/root_lines.h"
 #include "search/report/root_report.h"
 #include "search/report/search_result.h"
 #include "search/root.h"
-#include "search/search_hooks.h"
+#include "search/search_host.h"
 #include "search/search_state.h"
 #include "search/tablebase/search_probe.h"
 #include "search/strength.h"
@@ -81,7 +80,7 @@ int runIterations(int depthLimit, u64& totalNodes) {
         if (ss.stop) break;
         if (score <= alpha || score >= beta) {
             if (uci && score <= alpha && !ss.outputOff && ss.rootMovesSearched > 0)
-                printUciLine(0, score - rootMoveBonus(ss.pv[0][0]), ScoreBound::Upper, depth);
+                reportUciLine(0, score - rootMoveBonus(ss.pv[0][0]), ScoreBound::Upper, depth);
             score = rootSearch(-INFINITE_SCORE, INFINITE_SCORE, depth);
             if (ss.stop) break;
         }
@@ -115,9 +114,9 @@ int takeDeeperHelperResult(int score) {
     if (r->length < MAX_PLY) ss.pv[0][r->length] = 0;
     ss.pvLength[0] = r->length;
     ss.selDepth = r->selDepth;
-    char text[PV_TEXT_SIZE] = "";
-    if (activeLimits.uci) buildPvText(text, r->plies, r->score);
-    noteRootReport(r->line[0], r->score, ScoreBound::Exact, r->plies, text);
+    ShownLine shown{};
+    if (activeLimits.uci) buildPvLine(shown, r->plies, r->score);
+    noteRootReport(r->line[0], r->score, ScoreBound::Exact, r->plies, shown);
     return r->score;
 }
 
@@ -125,6 +124,9 @@ int takeDeeperHelperResult(int score) {
 
 void think(const SearchLimits& limits) {
     const i32 startMs = nowMs();
+    // What waits on the input as the search starts is obeyed at its regular
+    // checkpoints, as it always was; only what arrives later calls for one at once.
+    searchAttention.store(false, std::memory_order_relaxed);
     activeLimits = limits;
     setPollInterval(activeLimits.pollNodes);
     u64 totalNodes = 0;
@@ -137,22 +139,21 @@ void think(const SearchLimits& limits) {
 
     if (activeLimits.bookAllowed) {
         Move m = 0;
-        if (probeBookMove(m)) {
+        if (searchHost.bookMove(m)) {
             if (uci) {
                 if (makeMove(m)) {
                     unmakeMove();
                     waitForStop();
-                    char text[8];
-                    reportMoveText(m, text);
-                    std::printf("info string book move %s\n", text);
-                    printDepthZeroLine(m);
-                    std::fputs("bestmove ", stdout);
-                    printMove(m);
-                    std::fputs("\n", stdout);
+                    SearchReport book{};
+                    book.kind = ReportKind::BookMove;
+                    book.move = m;
+                    searchHost.report(book);
+                    reportDepthZeroLine(m);
+                    reportBestMove(m, 0);
                     return;
                 }
             } else if (playMoveIfLegal(m)) {
-                printConsoleMove(m);
+                reportConsoleMove(m, 0);
                 return;
             }
         }
@@ -172,7 +173,7 @@ void think(const SearchLimits& limits) {
         reportUci(best);
         return;
     }
-    printPlayedMoveLine(best);
-    printSpeed(startMs, totalNodes);
+    reportPlayedMoveLine(best);
+    reportSpeed(startMs, totalNodes);
     reportConsole(best, score);
 }

@@ -20,10 +20,10 @@
 #include "eval/pawn_hash.h"
 #include "frontend/book.h"
 #include "frontend/front_fixture.h"
+#include "frontend/input/line_input.h"
 #include "frontend/time_alloc.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
-#include "search/input/uci_input.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/strength.h"
@@ -45,14 +45,14 @@ protected:
         dup2(fds[0], 0);
         close(fds[0]);
         inputWriter = fds[1];
-        uciInputReset();
+        inputReset();
         activeLimits = SearchLimits{};
     }
     void TearDown() override {
         close(inputWriter);
         dup2(savedStdin, 0);
         close(savedStdin);
-        uciInputReset();
+        inputReset();
         FrontEndTest::TearDown();
     }
     void sendInput(const char* text) const {
@@ -727,7 +727,7 @@ TEST_F(UciTest, LimitsThatAreNoLimitMakeTheSmallestSearch) {
         EXPECT_NE(legalMatch(m), 0u) << c.go << out;
         // The stop was never read.
         std::string line;
-        ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line) << c.go;
+        ASSERT_EQ(takeWaitingLine(lineInput, line), LineRead::Line) << c.go;
         EXPECT_EQ(line, "stop\n");
     }
     // With "infinite" the one iteration's move is held until "stop" as ever.
@@ -774,7 +774,7 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     EXPECT_TRUE(answeredAfterReadyok(out, "a5a4 ")) << "held until the stop: " << out;
     EXPECT_TRUE(activeLimits.noTimeLimit);
     std::string line;
-    EXPECT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Pending) << "the stop was read: " << line;
+    EXPECT_EQ(takeWaitingLine(lineInput, line), LineRead::Pending) << "the stop was read: " << line;
 
     // "go ponder infinite" is an infinite search too.
     sendInput("ponderhit\nisready\nstop\n");
@@ -788,7 +788,7 @@ TEST_F(UciTest, PonderhitChangesOnlyAPonderSearch) {
     EXPECT_FALSE(activeLimits.noTimeLimit);
     EXPECT_NE(out.find("bestmove a5a4 "), std::string::npos) << out;
     EXPECT_EQ(out.find("readyok"), std::string::npos) << out;
-    ASSERT_EQ(takeWaitingUciLine(uciInput, line), LineRead::Line);
+    ASSERT_EQ(takeWaitingLine(lineInput, line), LineRead::Line);
     EXPECT_EQ(line, "isready\n") << "left for the loop";
 }
 

@@ -3,9 +3,10 @@
 #include <sstream>
 #include <vector>
 
+#include "frontend/report/report_format.h"
 #include "search/clock/clock.h"
 #include "search/report/pv_text.h"
-#include "search/report/report_format.h"
+#include "search/report/root_lines.h"
 #include "search_setup.h"
 
 namespace {
@@ -58,14 +59,14 @@ TEST_F(Root, ConsoleLineFromWhitesView) {
     setPv({"e2e4", "e7e5"});
     ss.nodes = 123456;
     activeLimits.engineSide = 1;
-    EXPECT_EQ(captureOutput([] { printNewBest(-35, 24); }), " 6 123456      0.35 e2e4 e7e5 \n");
+    EXPECT_EQ(captureOutput([] { reportNewBest(-35, 24); }), " 6 123456      0.35 e2e4 e7e5 \n");
     activeLimits.engineSide = 0;
-    EXPECT_EQ(captureOutput([] { printNewBest(-35, 24); }), " 6 123456     -0.35 e2e4 e7e5 \n");
-    EXPECT_EQ(captureOutput([] { printNewBest(0, 40); }), "10 123456      0.00 e2e4 e7e5 \n");
+    EXPECT_EQ(captureOutput([] { reportNewBest(-35, 24); }), " 6 123456     -0.35 e2e4 e7e5 \n");
+    EXPECT_EQ(captureOutput([] { reportNewBest(0, 40); }), "10 123456      0.00 e2e4 e7e5 \n");
     ss.nodes = 123456789012ULL;
-    EXPECT_EQ(captureOutput([] { printNewBest(250, 8); }), " 2 123456789012 2.50 e2e4 e7e5 \n");
+    EXPECT_EQ(captureOutput([] { reportNewBest(250, 8); }), " 2 123456789012 2.50 e2e4 e7e5 \n");
     ss.pvLength[0] = 1;
-    EXPECT_EQ(captureOutput([] { printNewBest(250, 8); }), "") << "a one-move line prints nothing";
+    EXPECT_EQ(captureOutput([] { reportNewBest(250, 8); }), "") << "a one-move line prints nothing";
 }
 
 TEST_F(Root, UciLineFormats) {
@@ -99,7 +100,7 @@ TEST_F(Root, UciLineFormats) {
     };
     for (const Case& c : cases) {
         ss.selDepth = c.selDepth;
-        const std::string out = captureOutput([&] { printNewBest(c.score, c.depth, c.bound); });
+        const std::string out = captureOutput([&] { reportNewBest(c.score, c.depth, c.bound); });
         std::vector<std::string> m;
         ASSERT_TRUE(matchPattern(out.c_str(), line, m)) << out;
         EXPECT_EQ(m[0], std::to_string(c.depth / 4));
@@ -112,14 +113,14 @@ TEST_F(Root, UciLineFormats) {
     // Five moves at depth 3: the line is longer than the iteration.
     setPv({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"});
     ss.selDepth = 9;
-    const std::string out = captureOutput([] { printNewBest(25, 12); });
+    const std::string out = captureOutput([] { reportNewBest(25, 12); });
     std::vector<std::string> m;
     ASSERT_TRUE(matchPattern(out.c_str(), line, m)) << out;
     EXPECT_EQ(m[1], "9");
     EXPECT_EQ(m[8], "e2e4 e7e5 g1f3 b8c6 f1b5 ");
     // A multi-line search numbers its lines.
     EXPECT_EQ(captureOutput([] {
-                  printUciLine(2, 25, ScoreBound::Exact, 12);
+                  reportUciLine(2, 25, ScoreBound::Exact, 12);
               }).rfind("info depth 3 seldepth 9 multipv 2 score cp 25 time ", 0),
               0u);
 }
@@ -275,11 +276,14 @@ TEST_F(Root, PromotionLettersInLowerCaseForUci) {
     char text[PV_TEXT_SIZE];
     buildPvText(text, 2);
     EXPECT_STREQ(text, "a7a8n e8d7 ");
-    EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8n ");
+    char move[8];
+    reportMoveText(ss.pv[0][0], true, move);
+    EXPECT_STREQ(move, "a7a8n");
     activeLimits.uci = false;
-    EXPECT_EQ(captureOutput([] { printMove(ss.pv[0][0]); }), "a7a8N ") << "the console keeps the capital";
+    reportMoveText(ss.pv[0][0], false, move);
+    EXPECT_STREQ(move, "a7a8N") << "the console keeps the capital";
     ss.nodes = 10;
-    EXPECT_EQ(captureOutput([] { printNewBest(900, 8); }), " 2 10          9.00 a7a8N e8d7 \n");
+    EXPECT_EQ(captureOutput([] { reportNewBest(900, 8); }), " 2 10          9.00 a7a8N e8d7 \n");
 }
 
 TEST_F(Root, UciProgressLines) {

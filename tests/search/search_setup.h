@@ -14,14 +14,17 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "eval/pawn_hash.h"
+#include "frontend/input/line_input.h"
+#include "frontend/report/report_format.h"
+#include "frontend/search_host.h"
 #include "moves/legal_move.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "search/checkpoint.h"
 #include "search/clock/clock.h"
-#include "search/input/search_poll.h"
-#include "search/input/uci_input.h"
 #include "search/limits.h"
 #include "search/margins.h"
+#include "search/report/pv_text.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -50,7 +53,8 @@ protected:
         close(fds[0]);
         inputWriter = fds[1];
         std::clearerr(stdin);
-        uciInputReset();
+        inputReset();
+        installSearchHost();
         if (ttTable == nullptr) {
             ASSERT_TRUE(ttAllocate(8));
         }
@@ -93,6 +97,23 @@ protected:
         return buf;
     }
 };
+
+// Room for the text of a reported line: 128 moves of 6 characters and a NUL.
+constexpr int PV_TEXT_SIZE = 1024;
+
+// The reported line (buildPvLine) as a UCI line writes it, each move followed by
+// a space; returns the number of moves.
+inline int buildPvText(char* buffer, int plies, int score = 0, ScoreBound bound = ScoreBound::Exact) {
+    ShownLine line;
+    const int count = buildPvLine(line, plies, score, bound);
+    int len = 0;
+    for (int i = 0; i < count; ++i) {
+        len += reportMoveText(line.moves[i], activeLimits.uci, buffer + len);
+        buffer[len++] = ' ';
+    }
+    buffer[len] = 0;
+    return count;
+}
 
 // The lines of an output, without their line feeds.
 inline std::vector<std::string> outputLines(const std::string& out) {

@@ -5,8 +5,8 @@
 # with each kind of include loop (two rooms, a room of a sub-folder, three rooms
 # closed by a source file).
 # Given object files, it fails on a symbol that a lower layer needs from a
-# higher one (a record declared low and defined high), and lets the search's two
-# hooks pass.
+# higher one (a record declared low and defined high, or a function the search
+# would call in the front end).
 #   tests/tools/check_layers_test.sh SOURCE_DIR
 set -u
 src=${1:?usage: check_layers_test.sh SOURCE_DIR}
@@ -44,7 +44,7 @@ echo '#include <search/think.h>' >>"$work/tree/src/eval/evaluate.cpp"
 expect FAIL "an upward include in angle brackets"
 
 fresh
-echo '#include "frontend/number.h"' >>"$work/tree/src/search/search_hooks.h"
+echo '#include "frontend/number.h"' >>"$work/tree/src/search/search_host.h"
 expect FAIL "an upward include in a header"
 
 fresh
@@ -101,11 +101,14 @@ layers_tree() {
 layers_tree
 printf 'int boardValue = 1;\n' >"$work/sym/src/board/value.cpp"
 printf 'extern int boardValue;\nint twice() { return 2 * boardValue; }\n' >"$work/sym/src/search/use.cpp"
-printf 'bool probeBookMove(unsigned& m) { m = 0; return false; }\n[[noreturn]] void quitFromSearch() { for (;;) {} }\n' \
-    >"$work/sym/src/frontend/hooks.cpp"
-printf 'bool probeBookMove(unsigned& m);\nvoid quitFromSearch();\nbool book() { unsigned m; return probeBookMove(m); }\nvoid leave() { quitFromSearch(); }\n' \
+objects "$work/sym" && symbols PASS "symbols from below"
+
+printf 'bool probeBookMove(unsigned& m) { m = 0; return false; }\n' >"$work/sym/src/frontend/hooks.cpp"
+printf 'bool probeBookMove(unsigned& m);\nbool book() { unsigned m; return probeBookMove(m); }\n' \
     >"$work/sym/src/search/asks.cpp"
-objects "$work/sym" && symbols PASS "symbols from below and the two hooks"
+objects "$work/sym" && symbols FAIL "a function the search calls in the front end"
+rm "$work/sym/src/frontend/hooks.cpp" "$work/sym/src/search/asks.cpp"
+rm -rf "$work/sym/obj"
 
 printf 'extern int frontValue;\nint fromAbove() { return frontValue; }\n' >"$work/sym/src/eval/above.cpp"
 printf 'int frontValue = 3;\n' >"$work/sym/src/frontend/value.cpp"

@@ -2,8 +2,8 @@
 
 #include "board/attack.h"
 #include "moves/legal_move.h"
+#include "search/checkpoint.h"
 #include "search/clock/clock.h"
-#include "search/input/search_poll.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/think.h"

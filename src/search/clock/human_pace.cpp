@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "search/input/search_poll.h"
+#include "search/checkpoint.h"
 #include "search/limits.h"
+#include "search/search_host.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 
@@ -16,6 +17,6 @@ void keepHumanPace() {
     // The budget ended the search (inside an iteration it raises the stop flag,
     // which is raised again once the wait is over).
     ss.stop = false;
-    waitUntilElapsed(std::min(activeLimits.timeTargetMs, activeLimits.timeBudgetMs));
+    searchHost.pause(std::min(activeLimits.timeTargetMs, activeLimits.timeBudgetMs));
     ss.stop = true;
 }

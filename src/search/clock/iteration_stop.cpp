@@ -2,7 +2,6 @@
 
 #include "search/clock/clock.h"
 #include "search/limits.h"
-#include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/strength.h"
 #include "search/threads/thread_reports.h"

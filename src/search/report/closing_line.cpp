@@ -1,18 +1,14 @@
 #include "search/report/closing_line.h"
 
-#include <cstdio>
-
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "eval/evaluate.h"
 #include "search/limits.h"
 #include "search/report/pv_text.h"
-#include "search/report/report_format.h"
+#include "search/report/root_lines.h"
 #include "search/report/root_report.h"
-#include "search/root.h"
+#include "search/search_host.h"
 #include "search/search_state.h"
-#include "search/threads/thread_reports.h"
-#include "search/tt.h"
 
 namespace {
 
@@ -42,50 +38,47 @@ const RootReport* reportOf(Move best) {
 
 }  // namespace
 
-void printDepthZeroLine(Move move) {
-    // The move's text followed by a space, as every line writes a move.
-    char text[8];
-    const int n = reportMoveText(move, text);
-    text[n] = ' ';
-    text[n + 1] = 0;
-    printUciLineText(0, staticScoreAfter(move), ScoreBound::Exact, 0, 0, text);
+void reportDepthZeroLine(Move move) {
+    ShownLine line;
+    line.length = 1;
+    line.moves[0] = move;
+    reportUciLineMoves(0, staticScoreAfter(move), ScoreBound::Exact, 0, 0, line);
 }
 
-void printClosingLine(Move best) {
+void reportClosingLine(Move best) {
     if (best == 0) {
-        const SearchSpeed sp = searchSpeed();
-        std::printf("info depth 0 seldepth 0 score %s time %d nodes %llu nps %llu hashfull %d\n",
-                    sideToMoveInCheck() ? "mate 0" : "cp 0", sp.elapsed,
-                    static_cast<unsigned long long>(searchNodes()), sp.nps, ttHashfullPermill());
+        SearchReport none = timedReport(ReportKind::NoMoveLine);
+        none.inCheck = sideToMoveInCheck();
+        searchHost.report(none);
         return;
     }
     const RootReport* r = reportOf(best);
     if (r == nullptr) {
-        printDepthZeroLine(best);
+        reportDepthZeroLine(best);
         return;
     }
     const int multipv = activeLimits.multiPv > 1 ? 1 : 0;
     const bool mate = r->score >= MATE_BOUND || r->score <= -MATE_BOUND;
     if (r->bound == ScoreBound::Exact || !mate) {
-        printUciLineText(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, r->text);
+        reportUciLineMoves(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, r->shown);
         return;
     }
     // Shown without its bound, a mate score gets the line an exact one would.
-    char text[PV_TEXT_SIZE];
+    ShownLine line;
     restorePvLine(*r);
-    buildPvText(text, r->plies, r->score, ScoreBound::Exact);
-    printUciLineText(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, text);
+    buildPvLine(line, r->plies, r->score, ScoreBound::Exact);
+    reportUciLineMoves(multipv, r->score, ScoreBound::Exact, r->plies, r->selDepth, line);
 }
 
-void printPlayedMoveLine(Move best) {
+void reportPlayedMoveLine(Move best) {
     if (best == 0 || sameMove(consoleLineMove, best)) return;
     const RootReport* r = reportOf(best);
     if (r == nullptr) {
         ss.pv[0][0] = best;
         ss.pvLength[0] = 1;
-        printConsoleLine(staticScoreAfter(best), 0, ScoreBound::Exact, ss.nodes);
+        reportConsoleLine(staticScoreAfter(best), 0, ScoreBound::Exact, ss.nodes);
         return;
     }
     restorePvLine(*r);
-    printConsoleLine(r->score, r->plies * ONE_PLY, r->bound, r->nodes);
+    reportConsoleLine(r->score, r->plies * ONE_PLY, r->bound, r->nodes);
 }

@@ -9,10 +9,10 @@
 // its line. A move the search reported nothing on gets the line of depth 0. best is 0
 // when the side to move has no move: "score mate 0" when it is mated, "score cp 0"
 // when it is stalemated, and no line.
-void printClosingLine(Move best);
+void reportClosingLine(Move best);
 // UCI: the line of a move played without a search (a book move): depth 0 and the
 // static evaluation of the position after it, for the side that plays it.
-void printDepthZeroLine(Move move);
+void reportDepthZeroLine(Move move);
 // Console: the score line of the move played (depth, nodes, score and line as the
 // search last reported them), unless the last score line printed began with it.
-void printPlayedMoveLine(Move best);
+void reportPlayedMoveLine(Move best);

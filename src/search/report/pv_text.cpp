@@ -4,7 +4,6 @@
 #include "board/position.h"
 #include "moves/legal_move.h"
 #include "search/report/mate_line.h"
-#include "search/report/report_format.h"
 #include "search/search_state.h"
 #include "search/tt.h"
 
@@ -99,15 +98,11 @@ int cutAtGameEnd(const Move* line, int count) {
     return kept;
 }
 
-int buildPvText(char* buffer, int plies, int score, ScoreBound bound) {
+int buildPvLine(ShownLine& shown, int plies, int score, ScoreBound bound) {
     const Move* line = nullptr;
     const int reported = lineToReport(line, plies, score, bound);
     const int count = cutAtGameEnd(line, reported);
-    int len = 0;
-    for (int i = 0; i < count; ++i) {
-        len += reportMoveText(line[i], buffer + len);
-        buffer[len++] = ' ';
-    }
-    buffer[len] = 0;
+    for (int i = 0; i < count; ++i) shown.moves[i] = line[i];
+    shown.length = count;
     return count;
 }

@@ -1,12 +1,11 @@
-// The principal-variation text of the reports, completed from the transposition
+// The principal variation of the reports, completed from the transposition
 // table when the PV table's line is shorter than the iteration, or than the mate
 // its score announces.
 #pragma once
 #include "board/types.h"
+#include "search/report/search_report.h"
 #include "search/score_bound.h"
 #include "search/search_state.h"
-
-constexpr int PV_TEXT_SIZE = 1024;  // room for 128 moves of 6 characters and the NUL
 
 // The line walked through the transposition table.
 extern Move ttPvLine[128];
@@ -23,9 +22,9 @@ int lineToReport(const Move*& line, int plies, int score, ScoreBound bound);
 // the line stops with the move that repeats a position of the game or of the line
 // before it, or that reaches the fifty-move draw.
 int cutAtGameEnd(const Move* line, int count);
-// Writes the reported line's moves, cut where the game would end, each followed by
-// a space, into buffer (of PV_TEXT_SIZE bytes); returns the number of moves.
-int buildPvText(char* buffer, int plies, int score = 0, ScoreBound bound = ScoreBound::Exact);
+// The reported line's moves, cut where the game would end, into line; returns
+// their number.
+int buildPvLine(ShownLine& line, int plies, int score = 0, ScoreBound bound = ScoreBound::Exact);
 // The plies from the root to the mate that a score's "mate k" announces: 2k - 1 when
 // the side to move mates, 2|k| when it is mated; 0 for a score that is no mate. (The
 // search's own count can be a ply more, 9994 for a mate at ply 5: both read "mate 3".)

@@ -8,13 +8,13 @@ Move consoleLineMove = 0;
 
 void clearRootReports() {
     latestReport.move = 0;
-    latestReport.text[0] = 0;
+    latestReport.shown.length = 0;
     latestExactReport.move = 0;
-    latestExactReport.text[0] = 0;
+    latestExactReport.shown.length = 0;
     consoleLineMove = 0;
 }
 
-void noteRootReport(Move move, int score, ScoreBound bound, int plies, const char* text) {
+void noteRootReport(Move move, int score, ScoreBound bound, int plies, const ShownLine& shown) {
     RootReport& r = latestReport;
     const bool sameLine = move == ss.pv[0][0] && ss.pvLength[0] > 0;
     if (sameLine) {
@@ -30,7 +30,7 @@ void noteRootReport(Move move, int score, ScoreBound bound, int plies, const cha
     r.plies = plies;
     r.selDepth = ss.selDepth;
     r.nodes = ss.nodes;
-    std::strcpy(r.text, text);
+    r.shown = shown;
     if (bound == ScoreBound::Exact) latestExactReport = r;
 }
 

@@ -4,7 +4,7 @@
 // line and the node counter has moved on.
 #pragma once
 #include "board/types.h"
-#include "search/report/pv_text.h"
+#include "search/report/search_report.h"
 #include "search/score_bound.h"
 #include "search/search_state.h"
 
@@ -17,7 +17,7 @@ struct RootReport {
     u64 nodes;           // the node count when it was reported
     Move line[MAX_PLY];  // the PV table's line as it stood
     int length;
-    char text[PV_TEXT_SIZE];  // the UCI line's moves as printed; empty in the console
+    ShownLine shown;  // the UCI line's moves as reported; none in the console
 };
 
 // The latest report, and the latest with an exact score.
@@ -32,7 +32,7 @@ void clearRootReports();
 // Records a report on the current line: the PV table's first row, or for a line
 // the PV table no longer holds (a fail low, whose first row is being searched again)
 // the line of the latest report with the same first move.
-void noteRootReport(Move move, int score, ScoreBound bound, int plies, const char* text);
+void noteRootReport(Move move, int score, ScoreBound bound, int plies, const ShownLine& shown);
 // The iteration of the latest report is complete: the deepest ply it reached.
 void noteIterationDone(int plies);
 // Puts a report's line back into the PV table's first row.

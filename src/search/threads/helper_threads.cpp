@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "eval/eval_cache.h"
 #include "search/root.h"
+#include "search/search_host.h"
 #include "search/search_state.h"
 #include "search/tablebase/search_probe.h"
 #include "search/threads/node_pool.h"
@@ -82,7 +83,11 @@ void helpersStart(int count, int depthLimit, int window, bool mayLead, bool node
 }
 
 void helpersStop() {
-    if (!nodePoolSpent()) helpersAskStop();
+    if (!nodePoolSpent()) {
+        helpersAskStop();
+        // Each helper looks at the request at its next node.
+        searchAttention.store(true, std::memory_order_relaxed);
+    }
     for (std::thread& t : helpers) t.join();
     helpers.clear();
 }

@@ -32,7 +32,15 @@ protected:
         }
         for (int i = 0; i < n; ++i) unmakeMove();
         ss.pvLength[0] = n;
-        noteRootReport(ss.pv[0][0], score, bound, plies, text);
+        // The moves the report shows, from their text.
+        ShownLine shown{};
+        std::istringstream words(text);
+        for (std::string word; words >> word;) {
+            Move m = 0;
+            EXPECT_TRUE(textToMove(word.c_str(), m)) << word;
+            shown.moves[shown.length++] = m;
+        }
+        noteRootReport(ss.pv[0][0], score, bound, plies, shown);
     }
     static int staticAfter(const char* move) {
         EXPECT_TRUE(makeMove(mv(move)));
@@ -113,7 +121,7 @@ TEST_F(Closing, LineRepeatsTheLatestReportOnTheMovePlayed) {
     report({"g5g4", "a8d8"}, 35, ScoreBound::Exact, 5, "g5g4 a8d8 ");
     report({"g5h5"}, 60, ScoreBound::Lower, 6, "g5h5 ");
     std::vector<std::string> m;
-    std::string out = captureOutput([&] { printClosingLine(mv("g5h5")); });
+    std::string out = captureOutput([&] { reportClosingLine(mv("g5h5")); });
     EXPECT_TRUE(matchPattern(
         out, "info depth 6 seldepth 9 score cp 60 time # nodes 777 nps # hashfull # pv g5h5  \n"))
         << out;
@@ -121,7 +129,7 @@ TEST_F(Closing, LineRepeatsTheLatestReportOnTheMovePlayed) {
     clearRootReports();
     report({"g5h6", "e6e5", "b2e5", "g7h6", "f5h6"}, 9995, ScoreBound::Exact, 6, "g5h6 e6e5 b2e5 g7h6 f5h6 ");
     report({"g5h6"}, 9975, ScoreBound::Upper, 7, "g5h6 ");
-    out = captureOutput([&] { printClosingLine(mv("g5h6")); });
+    out = captureOutput([&] { reportClosingLine(mv("g5h6")); });
     EXPECT_TRUE(matchPattern(out,
                              "info depth 6 seldepth 9 score mate 3 time # nodes 777 nps # hashfull # pv g5h6 "
                              "e6e5 b2e5 g7h6 f5h6  \n"))
@@ -129,14 +137,14 @@ TEST_F(Closing, LineRepeatsTheLatestReportOnTheMovePlayed) {
     // Without one, the bound's mate is completed as an exact one would be.
     clearRootReports();
     report({"g5h6"}, 9995, ScoreBound::Lower, 7, "g5h6 ");
-    out = captureOutput([&] { printClosingLine(mv("g5h6")); });
+    out = captureOutput([&] { reportClosingLine(mv("g5h6")); });
     EXPECT_TRUE(matchPattern(
         out, "info depth 7 seldepth 9 score mate 3 time # nodes 777 nps # hashfull # pv g5h6 % % % %  \n"))
         << out;
     // A move the search said nothing on: depth 0 and the static evaluation after it.
     clearRootReports();
     report({"g5g4"}, 35, ScoreBound::Exact, 5, "g5g4 ");
-    out = captureOutput([&] { printClosingLine(mv("b2g7")); });
+    out = captureOutput([&] { reportClosingLine(mv("b2g7")); });
     const std::string zero = "info depth 0 seldepth 0 score cp " + std::to_string(staticAfter("b2g7")) +
                              " time # nodes 777 nps # hashfull # pv b2g7  \n";
     EXPECT_TRUE(matchPattern(out, zero.c_str())) << out;
@@ -176,7 +184,7 @@ TEST_F(Closing, ConsoleShowsTheLineOfTheMovePlayed) {
 TEST_F(Closing, BookMoveLineIsDepthZero) {
     load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     activeLimits.uci = true;
-    const std::string out = captureOutput([&] { printDepthZeroLine(mv("g1f3")); });
+    const std::string out = captureOutput([&] { reportDepthZeroLine(mv("g1f3")); });
     activeLimits.uci = false;
     const std::string expected = "info depth 0 seldepth 0 score cp " + std::to_string(staticAfter("g1f3")) +
                                  " time # nodes 0 nps 0 hashfull # pv g1f3  \n";

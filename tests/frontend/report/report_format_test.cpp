@@ -1,4 +1,4 @@
-#include "search/report/report_format.h"
+#include "frontend/report/report_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,13 @@
-#include "search/report/report_format.h"
+#include "frontend/report/report_format.h"
 
 #include <cstdio>
 
 #include "moves/notation.h"
-#include "search/limits.h"
-#include "search/search_state.h"
 
-int reportMoveText(Move move, char* buffer) {
+int reportMoveText(Move move, bool uci, char* buffer) {
     const int n = moveText(move, buffer);
-    if (activeLimits.uci && n == 5 && buffer[4] >= 'A' && buffer[4] <= 'Z') buffer[4] = buffer[4] - 'A' + 'a';
+    if (uci && n == 5 && buffer[4] >= 'A' && buffer[4] <= 'Z') buffer[4] = buffer[4] - 'A' + 'a';
     return n;
-}
-
-void printMove(Move move) {
-    char buffer[8];
-    reportMoveText(move, buffer);
-    std::printf("%s ", buffer);
 }
 
 int formatHundredths(i64 hundredths, char* buffer) {
@@ -26,8 +18,6 @@ int formatHundredths(i64 hundredths, char* buffer) {
 }
 
 int formatPawns(int centipawns, char* buffer) { return formatHundredths(centipawns, buffer); }
-
-int mateInMoves(int score) { return score > 0 ? (MATE_SCORE + 1 - score) / 2 : (-score - MATE_SCORE) / 2; }
 
 int decimalLength(u64 n) {
     int len = 1;

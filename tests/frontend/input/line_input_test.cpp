@@ -1,4 +1,4 @@
-#include "search/input/uci_input.h"
+#include "frontend/input/line_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@ namespace {
 // Input read from a file that holds text.
 struct FileInput {
     std::FILE* file;
-    UciInput in;
+    LineInput in;
     explicit FileInput(const std::string& text) : file(std::tmpfile()), in{0, {}, 0, false, false} {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fflush(file);
@@ -24,7 +24,7 @@ struct FileInput {
 // Input from a pipe kept open, so that the reader finds no end of input.
 struct PipeInput {
     int writer;
-    UciInput in;
+    LineInput in;
     PipeInput() : writer(-1), in{0, {}, 0, false, false} {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
@@ -47,43 +47,43 @@ struct PipeInput {
 TEST(ReadUciLine, KeepsTheLineFeedAndAnUnfinishedLastLine) {
     FileInput f("isready\ngo depth 3\nlast");
     std::string line;
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::Line);
     EXPECT_EQ(line, "isready\n");
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::Line);
     EXPECT_EQ(line, "go depth 3\n");
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::Line);
     EXPECT_EQ(line, "last");
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::End);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::End);
     EXPECT_EQ(line, "");
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::End) << "the end stays the end";
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::End) << "the end stays the end";
 }
 
 TEST(ReadUciLine, ReadsLinesFarLongerThanOneBlock) {
     std::string position = "position startpos moves";
     for (int i = 0; i < 40000; ++i) position += i % 2 ? " g8f6" : " g1f3";
     position += "\n";
-    ASSERT_GT(position.size(), 3 * UCI_READ_BLOCK);
+    ASSERT_GT(position.size(), 3 * INPUT_READ_BLOCK);
     FileInput f(position + "isready\n");
     std::string line;
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::Line);
     EXPECT_EQ(line, position);
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::Line);
     EXPECT_EQ(line, "isready\n");
-    EXPECT_EQ(readUciLine(f.in, line), LineRead::End);
+    EXPECT_EQ(readInputLine(f.in, line), LineRead::End);
 }
 
 TEST(ReadUciLine, DropsALineOverTheLimitWhole) {
     FileInput f(std::string(100, 'x') + "\nstop\n" + std::string(11, 'y'));
     std::string line;
-    EXPECT_EQ(readUciLine(f.in, line, 10), LineRead::TooLong);
+    EXPECT_EQ(readInputLine(f.in, line, 10), LineRead::TooLong);
     EXPECT_EQ(line, "");
-    EXPECT_EQ(readUciLine(f.in, line, 10), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line, 10), LineRead::Line);
     EXPECT_EQ(line, "stop\n");
     // A line at the limit is kept; one character more is not.
-    EXPECT_EQ(readUciLine(f.in, line, 10), LineRead::TooLong);
-    EXPECT_EQ(readUciLine(f.in, line, 10), LineRead::End);
+    EXPECT_EQ(readInputLine(f.in, line, 10), LineRead::TooLong);
+    EXPECT_EQ(readInputLine(f.in, line, 10), LineRead::End);
     FileInput g("123456789\n");
-    EXPECT_EQ(readUciLine(g.in, line, 10), LineRead::Line);
+    EXPECT_EQ(readInputLine(g.in, line, 10), LineRead::Line);
     EXPECT_EQ(line, "123456789\n");
 }
 
@@ -91,37 +91,37 @@ TEST(ReadUciLine, ALineOverTheLimitDoesNotFillTheBuffer) {
     // Ten blocks of one line, then a command: the buffer stays near the limit
     // while the long line goes by.
     const std::size_t limit = 1000;
-    FileInput f(std::string(10 * UCI_READ_BLOCK, 'z') + "\nisready\n");
+    FileInput f(std::string(10 * INPUT_READ_BLOCK, 'z') + "\nisready\n");
     std::string line;
-    EXPECT_EQ(readUciLine(f.in, line, limit), LineRead::TooLong);
-    EXPECT_LE(f.in.data.size(), limit + UCI_READ_BLOCK);
-    EXPECT_EQ(readUciLine(f.in, line, limit), LineRead::Line);
+    EXPECT_EQ(readInputLine(f.in, line, limit), LineRead::TooLong);
+    EXPECT_LE(f.in.data.size(), limit + INPUT_READ_BLOCK);
+    EXPECT_EQ(readInputLine(f.in, line, limit), LineRead::Line);
     EXPECT_EQ(line, "isready\n");
     // The same line cut off by the end of input.
-    FileInput g(std::string(3 * UCI_READ_BLOCK, 'z'));
-    EXPECT_EQ(readUciLine(g.in, line, limit), LineRead::TooLong);
-    EXPECT_EQ(readUciLine(g.in, line, limit), LineRead::End);
+    FileInput g(std::string(3 * INPUT_READ_BLOCK, 'z'));
+    EXPECT_EQ(readInputLine(g.in, line, limit), LineRead::TooLong);
+    EXPECT_EQ(readInputLine(g.in, line, limit), LineRead::End);
 }
 
 TEST(TakeWaitingUciLine, NeverWaitsAndKeepsAPartLine) {
     PipeInput p;
     std::string line;
-    EXPECT_EQ(takeWaitingUciLine(p.in, line), LineRead::Pending) << "nothing sent yet";
+    EXPECT_EQ(takeWaitingLine(p.in, line), LineRead::Pending) << "nothing sent yet";
     p.send("isready\nstop\nposi");
-    EXPECT_EQ(takeWaitingUciLine(p.in, line), LineRead::Line);
+    EXPECT_EQ(takeWaitingLine(p.in, line), LineRead::Line);
     EXPECT_EQ(line, "isready\n");
-    EXPECT_EQ(takeWaitingUciLine(p.in, line), LineRead::Line);
+    EXPECT_EQ(takeWaitingLine(p.in, line), LineRead::Line);
     EXPECT_EQ(line, "stop\n");
-    EXPECT_EQ(takeWaitingUciLine(p.in, line), LineRead::Pending) << "half a line is no line";
+    EXPECT_EQ(takeWaitingLine(p.in, line), LineRead::Pending) << "half a line is no line";
     p.send("tion startpos\ngo");
-    EXPECT_EQ(takeWaitingUciLine(p.in, line), LineRead::Line);
+    EXPECT_EQ(takeWaitingLine(p.in, line), LineRead::Line);
     EXPECT_EQ(line, "position startpos\n");
     // The waiting reader and the non-waiting one share what was read.
     p.send(" depth 1\n");
-    EXPECT_EQ(readUciLine(p.in, line), LineRead::Line);
+    EXPECT_EQ(readInputLine(p.in, line), LineRead::Line);
     EXPECT_EQ(line, "go depth 1\n");
     p.closeWriter();
-    EXPECT_EQ(takeWaitingUciLine(p.in, line), LineRead::End);
+    EXPECT_EQ(takeWaitingLine(p.in, line), LineRead::End);
 }
 
 TEST(TakeWaitingUciLine, ALongLineInPiecesIsDroppedWhole) {
@@ -130,12 +130,12 @@ TEST(TakeWaitingUciLine, ALongLineInPiecesIsDroppedWhole) {
     const std::size_t limit = 100;
     for (int i = 0; i < 5; ++i) {
         p.send(std::string(60, 'a'));
-        EXPECT_EQ(takeWaitingUciLine(p.in, line, limit), LineRead::Pending);
+        EXPECT_EQ(takeWaitingLine(p.in, line, limit), LineRead::Pending);
         EXPECT_LE(p.in.data.size() - p.in.begin, limit + 60);
     }
     p.send("stop\nisready\n");
-    EXPECT_EQ(takeWaitingUciLine(p.in, line, limit), LineRead::TooLong);
-    EXPECT_EQ(takeWaitingUciLine(p.in, line, limit), LineRead::Line);
+    EXPECT_EQ(takeWaitingLine(p.in, line, limit), LineRead::TooLong);
+    EXPECT_EQ(takeWaitingLine(p.in, line, limit), LineRead::Line);
     EXPECT_EQ(line, "isready\n") << "the tail of the long line is no command";
 }
 
@@ -147,7 +147,7 @@ TEST(TakeWaitingUciLine, TakesAFloodAtOnce) {
     p.send(flood);
     std::string line;
     int lines = 0;
-    while (takeWaitingUciLine(p.in, line) == LineRead::Line) ++lines;
+    while (takeWaitingLine(p.in, line) == LineRead::Line) ++lines;
     EXPECT_EQ(lines, 2001);
     EXPECT_EQ(line, "");
 }
