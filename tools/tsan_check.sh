@@ -1,8 +1,9 @@
 #!/bin/sh
 # The threaded work under ThreadSanitizer: the unit tests whose names speak of
 # threads, the engine counting perft on several threads (the transcripts
-# tests/e2e/*threads*.in, compared with their .out) and searching on several
-# threads (tests/integration/threads_stress.py). Fails on any report of a data
+# tests/e2e/*threads*.in, compared with their .out), searching on several
+# threads (tests/integration/threads_stress.py) and reading input while it
+# searches (tests/integration/search_input.py). Fails on any report of a data
 # race, and on any other failure.
 #
 #   tools/tsan_check.sh BUILD_DIR     (a build with QUOLM_SANITIZE_THREAD=ON)
@@ -41,6 +42,8 @@ done
 # Searches on several threads, stopped, quit and resized between (a race report
 # ends the engine with status 66, which the script reports).
 python3 "$root/tests/integration/threads_stress.py" "$dir/quolm" --quick || status=1
+# The input of a running search: the reader thread beside the search's threads.
+python3 "$root/tests/integration/search_input.py" "$dir/quolm" --quick || status=1
 
 [ "$status" -eq 0 ] && echo "tsan_check: no data race"
 exit $status
