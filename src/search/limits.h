@@ -10,15 +10,16 @@
 #include "search/strength.h"
 
 struct SearchLimits {
-    bool uci = false;    // the UCI dialect (input poll and output); else the console's
+    bool uci = false;    // the UCI dialect (its input and its records); else the console's
     i32 engineSide = 0;  // the side the console engine plays: its scores are shown from White's side
     i32 maxDepth = 0;    // iterations (see iterationLimit in search/think.h)
     bool noTimeLimit = false;
     i32 timeBudgetMs = 50000;  // the hard limit
     i32 timeTargetMs = 30000;  // the soft target
     bool fixedTime = false;    // the budget is the whole time: no soft target
-    // The search polls its input and clock every this many nodes (a power of
-    // two) while it is on the clock; off the clock every NODES_PER_POLL nodes.
+    // The search makes a checkpoint (its clock; the input that waits) every this
+    // many nodes (a power of two) while it is on the clock; off the clock every
+    // NODES_PER_POLL nodes.
     u32 pollNodes = NODES_PER_POLL;
     // A ponder search: "ponderhit" puts it on the clock. In any other search
     // (a "go infinite" among them) "ponderhit" changes nothing.

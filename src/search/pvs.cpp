@@ -219,8 +219,8 @@ int searchNode(int alpha, int beta, int depth, bool nullAllowed, bool followPv) 
     int early;
     if (scoreWithoutSearch(alpha, ply, early)) return early;
 
-    // 3. Let the input and the clock in now and then; a node limit is watched always,
-    // and a search at its limit enters no node more.
+    // 3. A checkpoint (the clock, the input) now and then, or at once when asked; a node limit is watched
+    // always, and a search at its limit enters no node more.
     if (!enterNode()) return 0;
 
     // 4. The transposition table: the move to try first, a narrower window, or the score.

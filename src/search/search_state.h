@@ -21,9 +21,9 @@ constexpr int mateInMoves(int score) {
 // The most lines a multi-line search reports.
 constexpr int MAX_MULTI_PV = 64;
 
-// A search off the clock polls its input when it enters a node and the node
+// A search off the clock makes a checkpoint when it enters a node and the node
 // counter is a multiple of this (a power of two, so the test is a mask); a search
-// on the clock polls more often, as its time allows (frontend/time_alloc.h).
+// on the clock makes them more often, as its time allows (frontend/time_alloc.h).
 constexpr unsigned NODES_PER_POLL = 8192;
 static_assert((NODES_PER_POLL & (NODES_PER_POLL - 1)) == 0, "the poll test is a mask");
 
@@ -33,7 +33,7 @@ static_assert((NODES_PER_POLL & (NODES_PER_POLL - 1)) == 0, "the poll test is a 
 // node looks at every time come first, together.
 struct SearchState {
     u64 nodes;
-    // The search polls when it enters a node whose node counter has none of these
+    // The search makes a checkpoint when it enters a node whose node counter has none of these
     // bits set (see setPollInterval).
     u64 pollNodeMask;
     // The node count at which the search stops: all ones while no node limit

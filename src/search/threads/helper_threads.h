@@ -1,5 +1,6 @@
 // The helper threads of a parallel search. The thread that runs think() is the
-// main thread: it alone reads input, keeps the clock, prints and answers. Each
+// main thread: it alone keeps the clock, makes the checkpoints at which the front
+// end obeys the input, and hands over the reports and the answer. Each
 // helper searches the same root on its own Position, search state and
 // evaluation cache, deeper and deeper, and shares only the transposition and
 // pawn tables with the others; what it finds reaches the main thread through
