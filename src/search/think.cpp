@@ -41,6 +41,9 @@ int iterationLimit(int maxDepth) {
 }
 
 void prepareSearch() {
+    // What waits on the input as a search starts is obeyed at its regular
+    // checkpoints, as it always was; only what arrives later calls for one at once.
+    searchAttention.store(false, std::memory_order_relaxed);
     ss.nodes = 0;
     helperNodesForget();
     ss.stop = false;
@@ -124,9 +127,6 @@ int takeDeeperHelperResult(int score) {
 
 void think(const SearchLimits& limits) {
     const i32 startMs = nowMs();
-    // What waits on the input as the search starts is obeyed at its regular
-    // checkpoints, as it always was; only what arrives later calls for one at once.
-    searchAttention.store(false, std::memory_order_relaxed);
     activeLimits = limits;
     setPollInterval(activeLimits.pollNodes);
     u64 totalNodes = 0;

@@ -86,7 +86,7 @@ void helpersStop() {
     if (!nodePoolSpent()) {
         helpersAskStop();
         // Each helper looks at the request at its next node.
-        searchAttention.store(true, std::memory_order_relaxed);
+        if (!helpers.empty()) searchAttention.store(true, std::memory_order_relaxed);
     }
     for (std::thread& t : helpers) t.join();
     helpers.clear();
