@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """How long a searching engine takes to answer "stop".
 
-    tools/stop_latency.py ENGINE [--threads N] [--trials K] [--hash MB]
+    tools/stop_latency.py ENGINE [ENGINE ...] [--threads N] [--trials K] [--hash MB]
 
-Starts the engine once in UCI mode (Threads N, default 1), then K times (default
-100) starts "go infinite" on a position of a short list, waits 30 to 130 ms,
-sends "stop" and measures the time from that write to the "bestmove" line.
-Prints the median, the 90th and 99th percentiles and the worst, in milliseconds.
-Run it on cores of its own (taskset) and compare engines in the same run: the
-figures depend on the machine's load.
+Starts each engine once in UCI mode (Threads N, default 1), then K times (default
+100) for each in turn starts "go infinite" on a position of a short list, waits
+30 to 130 ms, sends "stop" and measures the time from that write to the
+"bestmove" line. The engines take their trials by turns, so that they see the
+same load. Prints for each the median, the 90th and 99th percentiles and the
+worst, in milliseconds. Run it on cores of its own (taskset): the figures depend
+on the machine's load.
 """
 import argparse
 import os
@@ -74,31 +75,35 @@ def percentile(sorted_values, p):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("engine")
+    parser.add_argument("engines", nargs="+")
     parser.add_argument("--threads", type=int, default=1)
     parser.add_argument("--trials", type=int, default=100)
     parser.add_argument("--hash", type=int, default=64)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    latencies = []
+    latencies = {path: [] for path in args.engines}
     with tempfile.TemporaryDirectory() as work:
-        engine = Engine(os.path.abspath(args.engine), work)
-        engine.send(f"uci\nsetoption name Threads value {args.threads}\n"
-                    f"setoption name Hash value {args.hash}\nisready\n")
-        engine.wait_for(b"readyok")
+        engines = {path: Engine(os.path.abspath(path), work) for path in args.engines}
+        for engine in engines.values():
+            engine.send(f"uci\nsetoption name Threads value {args.threads}\n"
+                        f"setoption name Hash value {args.hash}\nisready\n")
+            engine.wait_for(b"readyok")
         for trial in range(args.trials):
-            engine.send(f"ucinewgame\nposition {POSITIONS[trial % len(POSITIONS)]}\ngo infinite\n")
-            engine.drain(rng.uniform(0.03, 0.13))
-            sent = time.monotonic()
-            engine.send("stop\n")
-            latencies.append((engine.wait_for(b"bestmove") - sent) * 1000)
-        engine.send("quit\n")
-        engine.proc.wait(timeout=10)
-    latencies.sort()
-    print(f"{os.path.basename(args.engine)} threads {args.threads}: {len(latencies)} stops, "
-          f"median {percentile(latencies, 50):.2f} ms, p90 {percentile(latencies, 90):.2f} ms, "
-          f"p99 {percentile(latencies, 99):.2f} ms, worst {latencies[-1]:.2f} ms")
+            for path, engine in engines.items():
+                engine.send(f"ucinewgame\nposition {POSITIONS[trial % len(POSITIONS)]}\ngo infinite\n")
+                engine.drain(rng.uniform(0.03, 0.13))
+                sent = time.monotonic()
+                engine.send("stop\n")
+                latencies[path].append((engine.wait_for(b"bestmove") - sent) * 1000)
+        for engine in engines.values():
+            engine.send("quit\n")
+            engine.proc.wait(timeout=10)
+    for path, values in latencies.items():
+        values.sort()
+        print(f"{path} threads {args.threads}: {len(values)} stops, "
+              f"median {percentile(values, 50):.2f} ms, p90 {percentile(values, 90):.2f} ms, "
+              f"p99 {percentile(values, 99):.2f} ms, worst {values[-1]:.2f} ms")
     return 0
 
 

@@ -18,9 +18,10 @@
 #include "search/root.h"
 #include "search/search_host.h"
 #include "search/search_state.h"
-#include "search/tablebase/search_probe.h"
 #include "search/strength.h"
+#include "search/tablebase/search_probe.h"
 #include "search/threads/helper_threads.h"
+#include "search/threads/node_pool.h"
 #include "search/threads/thread_reports.h"
 #include "search/tt.h"
 
@@ -106,13 +107,14 @@ int runIterations(int depthLimit, u64& totalNodes) {
 
 namespace {
 
-// After helpersStop, in a search whose helpers may lead: when a helper completed
+// Once the helpers are asked to stop, in a search whose helpers may lead: when a helper completed
 // an iteration deeper than the main thread's last, its line becomes the search's
 // (the PV table's first row and the report that closes the search) and its score
 // is returned; otherwise `score`.
 int takeDeeperHelperResult(int score) {
-    const HelperResult* r = deeperHelperResult(ss.completedPlies);
-    if (r == nullptr) return score;
+    HelperResult deeper;
+    if (!deeperHelperResult(ss.completedPlies, deeper)) return score;
+    const HelperResult* r = &deeper;
     std::memcpy(ss.pv[0], r->line, sizeof(Move) * static_cast<std::size_t>(r->length));
     if (r->length < MAX_PLY) ss.pv[0][r->length] = 0;
     ss.pvLength[0] = r->length;
@@ -164,16 +166,25 @@ void think(const SearchLimits& limits) {
     const bool oneLine = !(uci && activeLimits.multiPv > 1);
     helpersStart(threads - 1, depthLimit, ASPIRATION_WINDOW, oneLine, searchNodeLimit() != 0);
     int score = runIterations(depthLimit, totalNodes);
-    helpersStop();
+    // The answer does not wait for the helpers to end: they are asked to stop,
+    // their completed iterations are taken as they stand, and they are waited
+    // for once the answer is out (before anything else can change the tables).
+    // A search whose node limit the threads share waits for them first, so that
+    // it reports the whole count.
+    if (nodePoolOn())
+        helpersStop();
+    else
+        helpersAskToStop();
     totalNodes += helperNodes();
     score = takeDeeperHelperResult(score);
     const Move best = reportedMove();
     if (uci) {
         keepHumanPace();
         reportUci(best);
-        return;
+    } else {
+        reportPlayedMoveLine(best);
+        reportSpeed(startMs, totalNodes);
+        reportConsole(best, score);
     }
-    reportPlayedMoveLine(best);
-    reportSpeed(startMs, totalNodes);
-    reportConsole(best, score);
+    helpersStop();
 }

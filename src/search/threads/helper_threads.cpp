@@ -82,12 +82,15 @@ void helpersStart(int count, int depthLimit, int window, bool mayLead, bool node
     for (int i = 0; i < count; ++i) helpers.emplace_back(helperSearch, i, depthLimit, window);
 }
 
+void helpersAskToStop() {
+    if (helpers.empty() || nodePoolSpent()) return;
+    helpersAskStop();
+    // Each helper looks at the request at its next node.
+    searchAttention.store(true, std::memory_order_relaxed);
+}
+
 void helpersStop() {
-    if (!nodePoolSpent()) {
-        helpersAskStop();
-        // Each helper looks at the request at its next node.
-        if (!helpers.empty()) searchAttention.store(true, std::memory_order_relaxed);
-    }
+    helpersAskToStop();
     for (std::thread& t : helpers) t.join();
     helpers.clear();
 }

@@ -15,6 +15,9 @@
 // nodeLimited (a search that a node limit will stop) all threads draw their nodes
 // from the shared count of search/threads/node_pool.h.
 void helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited);
+// Tells the helpers to stop at their next node, without waiting for them (none
+// is told once a shared node limit is spent, as below).
+void helpersAskToStop();
 // Tells the helpers to stop and waits until they have. Once a shared node limit is
 // spent they are not told: each searches the nodes it holds, so that the search
 // ends at its limit.

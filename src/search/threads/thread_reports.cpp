@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "search/threads/node_pool.h"
 
@@ -13,6 +14,9 @@ namespace {
 // only after the helper has ended.
 struct alignas(64) HelperReport {
     std::atomic<u64> nodes;
+    // Guards `done`: the helper writes it at the end of an iteration, the main
+    // thread may read it before the helper has ended.
+    std::mutex doneLock;
     HelperResult done;
 };
 
@@ -43,6 +47,7 @@ void threadReportsOpen(int count, bool mayLead) {
     }
     for (int i = 0; i < count; ++i) {
         reports[i].nodes.store(0, std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> hold(reports[i].doneLock);
         reports[i].done.plies = 0;
     }
     reportsInUse = count;
@@ -57,6 +62,7 @@ void helperReportNodes(int helper, u64 nodes) {
 }
 
 void helperReportIteration(int helper, int plies, int score) {
+    const std::lock_guard<std::mutex> hold(reports[helper].doneLock);
     HelperResult& r = reports[helper].done;
     r.plies = plies;
     r.score = score;
@@ -109,14 +115,17 @@ void helperPoll() {
 
 bool helperDoneLastIteration() { return depthLimitDone.load(std::memory_order_relaxed); }
 
-const HelperResult* deeperHelperResult(int plies) {
-    const HelperResult* best = nullptr;
-    if (!helpersMayLead) return nullptr;
+bool deeperHelperResult(int plies, HelperResult& out) {
+    bool found = false;
+    if (!helpersMayLead) return false;
     for (int i = 0; i < reportsInUse; ++i) {
+        const std::lock_guard<std::mutex> hold(reports[i].doneLock);
         const HelperResult& r = reports[i].done;
         if (r.plies <= plies) continue;
-        if (best == nullptr || r.plies > best->plies || (r.plies == best->plies && r.score > best->score))
-            best = &r;
+        if (!found || r.plies > out.plies || (r.plies == out.plies && r.score > out.score)) {
+            out = r;
+            found = true;
+        }
     }
-    return best;
+    return found;
 }

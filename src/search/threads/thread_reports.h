@@ -52,7 +52,8 @@ void helperPoll();
 // Whether a helper has completed the last iteration the search may make (the main
 // thread then stops and takes the helper's result).
 bool helperDoneLastIteration();
-// After helpersStop: the result of the helper that completed the deepest iteration
-// beyond `plies` (of equal depths the higher score), or null when none went deeper
-// or the helpers may not lead.
-const HelperResult* deeperHelperResult(int plies);
+// The result of the helper that completed the deepest iteration beyond `plies`
+// (of equal depths the higher score), copied into `out`; false when none went
+// deeper or the helpers may not lead. The helpers may still be running: each
+// result is read whole, as its helper last completed it.
+bool deeperHelperResult(int plies, HelperResult& out);
