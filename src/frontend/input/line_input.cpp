@@ -31,8 +31,6 @@ u64 arrivals = 0;
 // line is always dropped before the reader stops.
 constexpr std::size_t READER_HOLD = INPUT_LINE_LIMIT + 2 * INPUT_READ_BLOCK;
 
-constexpr std::size_t READER_STACK_BYTES = 256 * 1024;
-
 bool threaded(const LineInput& in) { return &in == served; }
 
 // Whether the descriptor has something to read, waiting up to ms for it.
@@ -224,15 +222,17 @@ void waitForInput(LineInput& in, i32 ms) {
                           [&] { return arrivals != before || in.ended; });
 }
 
+bool inputReaderRunning() { return served != nullptr; }
+
 void inputReaderStart() {
     if (served != nullptr) return;
-    // A small stack: the reader's block is on the heap. Where not even that can
-    // be had (a process short of memory), the descriptor is read on demand as
-    // before: the engine works the same, a search only sees new input at its
-    // regular checkpoints.
+    // Where no thread can be had (a process short of memory), the descriptor is
+    // read on demand as before: the engine works the same, a search only sees
+    // new input at its regular checkpoints. The stack is the default one: a
+    // smaller one must still hold the thread's copy of the search's records,
+    // and the system refuses a thread whose stack can't.
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return;
-    pthread_attr_setstacksize(&attributes, READER_STACK_BYTES);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     served = &lineInput;
     pthread_t reader;

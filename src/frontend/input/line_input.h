@@ -56,5 +56,8 @@ bool takeConsoleText(LineInput& in, char* buffer, int size, bool wait);
 // Waits until more input arrives (or its end) or ms milliseconds have passed.
 void waitForInput(LineInput& in, i32 ms);
 
-// A reader thread takes over lineInput's descriptor for the rest of the process.
+// A reader thread takes over lineInput's descriptor for the rest of the process
+// (when the system gives it one: else the descriptor is read on demand).
 void inputReaderStart();
+// Whether the reader thread runs.
+bool inputReaderRunning();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "search/search_host.h"
+
 namespace {
 
 // Input read from a file that holds text.
@@ -150,6 +152,37 @@ TEST(TakeWaitingUciLine, TakesAFloodAtOnce) {
     while (takeWaitingLine(p.in, line) == LineRead::Line) ++lines;
     EXPECT_EQ(lines, 2001);
     EXPECT_EQ(line, "");
+}
+
+// The reader thread, in a child process of its own (it takes standard input for
+// the rest of the process): it starts, fills the buffer the lines are taken from,
+// raises searchAttention for a line that comes after it had to wait, and ends
+// with the input.
+TEST(InputReaderThread, FillsTheBufferAndCallsTheSearchAtOnce) {
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (pipe(ends) != 0) _exit(2);
+            dup2(ends[0], 0);
+            close(ends[0]);
+            inputReset(0);
+            if (write(ends[1], "first\n", 6) != 6) _exit(3);
+            inputReaderStart();
+            if (!inputReaderRunning()) _exit(4);
+            std::string line;
+            if (readInputLine(lineInput, line) != LineRead::Line || line != "first\n") _exit(5);
+            // The reader now waits on an empty pipe; what comes next calls for the search.
+            usleep(50000);
+            searchAttention.store(false);
+            if (write(ends[1], "second\n", 7) != 7) _exit(6);
+            for (int i = 0; i < 200 && !searchAttention.load(); ++i) usleep(10000);
+            if (!searchAttention.load()) _exit(7);
+            if (readInputLine(lineInput, line) != LineRead::Line || line != "second\n") _exit(8);
+            close(ends[1]);
+            if (readInputLine(lineInput, line) != LineRead::End) _exit(9);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
