@@ -36,7 +36,7 @@ bool readAnalyseArguments(const std::vector<std::string>& words, AnalyseRequest&
             }
             timeGiven = true;
         } else if (w == "--depth") {
-            if (!readPositive(words[++i], 63, request.limits.depth)) {
+            if (!readPositive(words[++i], MAX_ANALYSIS_DEPTH, request.limits.depth)) {
                 error = "--depth takes plies, 1 to 63";
                 return false;
             }

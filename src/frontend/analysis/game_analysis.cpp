@@ -1,5 +1,6 @@
 #include "frontend/analysis/game_analysis.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -48,28 +49,42 @@ void showHidden(const std::vector<int>& hidden) {
     for (const int i : hidden) pos.history[i].hashKey ^= HIDDEN_KEY;
 }
 
+// A blunder's second look searches this many times as long (or this many
+// plies deeper, with a depth limit).
+constexpr i32 SECOND_LOOK_TIME = 2;
+constexpr i32 SECOND_LOOK_PLIES = 2;
+
 // Move k, played from the position on the board, whose search and the search
-// of the position after it are done. A move that looks like a blunder is
-// searched again, alone, from the same position: its score and the best move's
-// then come from the same depth, which the two searches of different
-// positions need not have.
+// of the position after it are done. A move that looks like a blunder gets a
+// second look, longer: the position it was played in searched again, whole
+// and with the move played alone, so that both scores come from searches of
+// the same position and of more depth (the first two searched different
+// positions, perhaps to different depths). The smaller drop decides; the
+// position keeps the longer search's score and line.
 void judge(const PgnGame& game, int k, const AnalysisLimits& limits, AnalysedGame& out) {
     const std::size_t i = static_cast<std::size_t>(k);
-    const PositionScore& before = out.positions[i];
+    PositionScore& before = out.positions[i];
     const PositionScore& after = out.positions[i + 1];
     const Move played = game.moves[i];
     const bool best = before.length > 0 && sameMove(before.line[0], played);
-    out.playedBest[i] = best;
     MoveJudgement j = judgeMove(before.score, out.material[i], after.score, out.material[i + 1], best);
     if (j.mark == Mark::Blunder) {
+        AnalysisLimits longer = limits;
+        longer.movetimeMs *= SECOND_LOOK_TIME;
+        if (longer.depth != 0) longer.depth = std::min(longer.depth + SECOND_LOOK_PLIES, MAX_ANALYSIS_DEPTH);
+        PositionScore whole;
         PositionScore alone;
-        searchPosition(limits, alone, played);
-        if (alone.plies > 0) {
+        searchPosition(longer, whole, 0);
+        searchPosition(longer, alone, played);
+        if (whole.plies > 0 && alone.plies > 0) {
+            const bool bestAgain = whole.length > 0 && sameMove(whole.line[0], played);
             const MoveJudgement again =
-                judgeMove(before.score, out.material[i], -alone.score, out.material[i + 1], false);
+                judgeMove(whole.score, out.material[i], -alone.score, out.material[i + 1], bestAgain);
             if (again.drop < j.drop) j = again;
+            if (whole.plies >= before.plies) before = whole;
         }
     }
+    out.playedBest[i] = before.length > 0 && sameMove(before.line[0], played);
     out.judgements[i] = j;
 }
 

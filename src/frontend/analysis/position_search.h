@@ -8,6 +8,9 @@
 // The longest line kept of a search.
 constexpr int ANALYSIS_LINE_MAX = 16;
 
+// The deepest search of a position, in plies.
+constexpr i32 MAX_ANALYSIS_DEPTH = 63;
+
 struct AnalysisLimits {
     i32 movetimeMs;  // 0: no time limit
     i32 depth;       // plies; 0: no depth limit (the search's own, 50 plies)

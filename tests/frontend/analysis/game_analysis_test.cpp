@@ -54,8 +54,9 @@ TEST_F(GameAnalysisTest, TheBlunderIntoMateIsMarkedAndTheMateSeen) {
     EXPECT_EQ(progressCalls, 8);
     EXPECT_EQ(progressLastDone, 8);
     EXPECT_EQ(progressTotal, 8);
+    // Position 5, where the blunder was played, had its second look two plies deeper.
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(a.positions[static_cast<std::size_t>(k)].plies, 4) << k;
+        EXPECT_EQ(a.positions[static_cast<std::size_t>(k)].plies, k == 5 ? 6 : 4) << k;
         EXPECT_GT(a.positions[static_cast<std::size_t>(k)].length, 0) << k;
     }
     // After 3... Nf6 White mates in one; after 4. Qxf7# Black is mated.
