@@ -12,7 +12,9 @@ searches, not all before it starts):
 - "quit" during a search, and the end of input during a search: the engine
   ends with status 0, soon;
 - the console: a line typed during a console search is dropped, the next one
-  after it is obeyed;
+  after it is obeyed; "stop" or "?" typed during a console search without a time
+  limit ends it with its move, a line typed before it being dropped, and after
+  the search either is the line it always was;
 - a game on a clock of 0.5 s + 0.01 s: every move answered within the time left.
 
   search_input.py ENGINE [--quick]
@@ -211,12 +213,40 @@ def console_case(engine):
     e.finish()
 
 
+def console_stop_case(engine):
+    # "stop" and "?" end a console search (here one without a time limit) with its
+    # move, as its time would; any other line typed during it is dropped.
+    for word in ("stop", "?"):
+        e = Engine(engine, uci=False)
+        e.send("sd 0")
+        e.send("go")
+        got = e.lines(0.5)
+        e.send("hello")
+        got += e.lines(0.5)
+        check(not any(l.startswith("move ") for l in got), f"{word}: the search ended before it was stopped")
+        e.send(word)
+        got = e.lines(10, "move ")
+        check(bool(got) and got[-1].startswith("move "), f"{word}: the console search was not stopped ({got[-2:]})")
+        got += e.lines(0.3)
+        check(not any("hello" in l for l in got), f"{word}: the line typed during the search was obeyed")
+        e.send("getfen")
+        got = e.lines(5, "rnbqkbnr")
+        check(got and got[-1].startswith("rnbqkbnr") and " b KQkq" in got[-1],
+              f"{word}: the stopped search's move is not on the board ({got[-1:]})")
+        # Outside a search the word is what it always was.
+        e.send(word)
+        got = e.lines(5, f"Unknown option: {word}")
+        check(got and got[-1] == f"Unknown option: {word}", f"{word} after the search: {got[-2:]}")
+        e.finish()
+
+
 def main():
     engine = sys.argv[1]
     quick = "--quick" in sys.argv
     for threads in (1, 4):
         uci_cases(engine, threads, 1 if quick else 3)
     console_case(engine)
+    console_stop_case(engine)
     if failures:
         print(f"search_input: {len(failures)} failures")
         return 1

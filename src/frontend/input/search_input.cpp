@@ -56,12 +56,34 @@ void obeyUci() {
     }
 }
 
-// The one place that reads a line typed during a console search: a line that
-// should be obeyed there (a "stop", say) would be told apart here. Every piece is
-// dropped today.
-void dropConsoleLine() {
+// The line typed during a console search so far, kept while it is short enough
+// to be a command the search obeys ("stop" or "?"); a longer one is dropped.
+constexpr std::size_t CONSOLE_STOP_TEXT_MAX = 8;
+std::string consoleSearchLine;
+bool consoleLineTooLong = false;
+
+// Whether a whole line typed during a console search ends it ("stop", or "?" as
+// other console engines take it), a carriage return before its line feed allowed.
+bool stopsConsoleSearch(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line == "stop" || line == "?";
+}
+
+// The one place that reads a line typed during a console search: "stop" or "?"
+// stops the search, which then plays its move as when its time is up; every
+// other line is dropped, a piece at a time.
+void obeyConsoleLine() {
     char piece[DROPPED_PIECE_SIZE];
-    takeConsoleText(lineInput, piece, sizeof piece, false);
+    if (!takeConsoleText(lineInput, piece, sizeof piece, false)) return;
+    const std::string text = piece;
+    if (!consoleLineTooLong) {
+        consoleSearchLine += text;
+        consoleLineTooLong = consoleSearchLine.size() > CONSOLE_STOP_TEXT_MAX;
+    }
+    if (text.empty() || text.back() != '\n') return;
+    if (!consoleLineTooLong && stopsConsoleSearch(consoleSearchLine)) searchStopCommand();
+    consoleSearchLine.clear();
+    consoleLineTooLong = false;
 }
 
 }  // namespace
@@ -70,7 +92,7 @@ void obeySearchInput() {
     if (activeLimits.uci) {
         obeyUci();
     } else {
-        dropConsoleLine();
+        obeyConsoleLine();
     }
 }
 

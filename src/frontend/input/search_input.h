@@ -7,8 +7,9 @@
 // reads as "quit"), or up to the line after which the time is up, what follows
 // staying for the UCI loop; "quit" ends the program, "stop" stops, "isready" is
 // answered, "ponderhit" puts a ponder search on the clock, any other line is
-// dropped. The console drops one waiting line per checkpoint: typing during a
-// console search neither stops it nor waits for a later reading.
+// dropped. The console takes one waiting line (or a piece of it) per
+// checkpoint: "stop" or "?" stops the search, which plays its move as when its
+// time is up; any other line is dropped, neither obeyed nor kept for later.
 #pragma once
 #include "board/types.h"
 

@@ -114,13 +114,31 @@ TEST_F(SearchInput, ASecondPonderhitChangesNothing) {
     EXPECT_EQ(ss.nodes, 8192u);
 }
 
-TEST_F(SearchInput, ConsoleDropsEveryLine) {
-    sendInput("stop\n");
+// The console stops on "stop" or "?" (a carriage return allowed) and drops
+// every other line, one line per checkpoint.
+TEST_F(SearchInput, ConsoleStopsOnStopOrQuestionMarkAndDropsTheRest) {
+    struct Case {
+        const char* line;
+        bool stops;
+    };
+    const Case cases[] = {{"quit\n", false},  // would end the program in UCI mode
+                          {"hello\n", false},   {"stopp\n", false}, {" stop\n", false}, {"??\n", false},
+                          {"isready\n", false}, {"stop\n", true},   {"?\n", true},      {"stop\r\n", true}};
+    for (const Case& c : cases) {
+        ss.stop = false;
+        stopCommanded = false;
+        sendInput(c.line);
+        searchCheckpoint();
+        EXPECT_EQ(ss.stop, c.stops) << c.line;
+        EXPECT_EQ(stopCommanded, c.stops) << c.line;
+    }
+    // A stop after a dropped line takes the next checkpoint.
+    ss.stop = false;
+    sendInput("hello\nstop\n");
     searchCheckpoint();
     EXPECT_FALSE(ss.stop);
-    sendInput("quit\n");
-    searchCheckpoint();  // would end the program in UCI mode
-    EXPECT_FALSE(ss.stop);
+    searchCheckpoint();
+    EXPECT_TRUE(ss.stop);
 }
 
 TEST_F(SearchInput, BenchDoesNotReadInput) {
