@@ -11,4 +11,5 @@ EngineOptions options = {
     .moveOverheadMs = 10,
     .resetTimerOnPonderhit = 0,
     .ponder = 0,
+    .showWdl = 0,
 };

@@ -18,6 +18,8 @@ struct EngineOptions {
     // The "Ponder" option: whether the interface means to ask for ponder searches.
     // The engine ponders whenever a "go ponder" asks, so nothing else reads it.
     u8 ponder;
+    // UCI_ShowWDL: the info lines with a score carry "wdl W D L" too.
+    u8 showWdl;
 };
 
 extern EngineOptions options;

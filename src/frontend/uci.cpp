@@ -18,6 +18,7 @@
 #include "frontend/number.h"
 #include "frontend/protocol.h"
 #include "frontend/quit.h"
+#include "frontend/report/wdl_figures.h"
 #include "frontend/search_request.h"
 #include "frontend/search_settings.h"
 #include "frontend/table_resize.h"
@@ -237,5 +238,6 @@ void uciGo(const char* args) {
     limits.ponder = ponder && !infinite;
     readSearchMoves(args, limits);
     keepTablebaseRootMoves(limits);
+    if (options.showWdl) wdlFiguresNewSearch();
     think(limits);
 }

@@ -142,6 +142,11 @@ constexpr UciOption OPTIONS[] = {
      .max = 7,
      .set = [](i32 men) { tbOptions.probeLimit = men; },
      .held = [] { return tbOptions.probeLimit; }},
+    {.name = "UCI_ShowWDL",
+     .type = OptionType::Check,
+     .defaultValue = 0,
+     .set = [](i32 on) { options.showWdl = on != 0; },
+     .held = [] { return static_cast<i32>(options.showWdl); }},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,7 +1,9 @@
 #include "frontend/report/uci_report.h"
 
+#include "frontend/engine_options.h"
 #include "frontend/report/report_format.h"
 #include "frontend/report/report_text.h"
+#include "frontend/report/wdl_figures.h"
 #include "search/search_state.h"
 
 namespace {
@@ -23,9 +25,13 @@ void writeLine(ReportText& out, const SearchReport& r) {
     const bool mate = r.score >= MATE_BOUND || r.score <= -MATE_BOUND;
     appendText(out, "info depth %d seldepth %d ", r.depth, r.selDepth);
     if (r.multiPv > 0) appendText(out, "multipv %d ", r.multiPv);
-    appendText(out, "score %s %d%s time %d nodes %llu nps %llu hashfull %d pv ", mate ? "mate" : "cp",
-               mate ? mateInMoves(r.score) : r.score, boundText(r.bound), r.timeMs, wide(r.nodes),
-               wide(r.nps), r.hashfull);
+    appendText(out, "score %s %d", mate ? "mate" : "cp", mate ? mateInMoves(r.score) : r.score);
+    if (options.showWdl) {
+        const Wdl w = wdlFiguresOfLine(r.score, r.line);
+        appendText(out, " wdl %d %d %d", w.win, w.draw, w.loss);
+    }
+    appendText(out, "%s time %d nodes %llu nps %llu hashfull %d pv ", boundText(r.bound), r.timeMs,
+               wide(r.nodes), wide(r.nps), r.hashfull);
     appendMoves(out, r.line, true);
     appendText(out, " \n");
 }
@@ -48,8 +54,10 @@ void writeUciReport(const SearchReport& r) {
             writeLine(out, r);
             break;
         case ReportKind::NoMoveLine:
-            appendText(out, "info depth 0 seldepth 0 score %s time %d nodes %llu nps %llu hashfull %d\n",
-                       r.inCheck ? "mate 0" : "cp 0", r.timeMs, wide(r.nodes), wide(r.nps), r.hashfull);
+            appendText(out, "info depth 0 seldepth 0 score %s%s time %d nodes %llu nps %llu hashfull %d\n",
+                       r.inCheck ? "mate 0" : "cp 0",
+                       options.showWdl ? (r.inCheck ? " wdl 0 0 1000" : " wdl 0 1000 0") : "", r.timeMs,
+                       wide(r.nodes), wide(r.nps), r.hashfull);
             break;
         case ReportKind::BookMove: {
             char text[8];
