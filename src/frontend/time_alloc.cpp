@@ -19,6 +19,17 @@ i64 tableHardLimit(i64 time, i64 inc, i64 togo) {
     return std::min(4 * time / togo, time / 3);
 }
 
+// The most moves that `available` ms can pay for when each move after the first
+// costs `cost` ms beyond its increment and each is to search for at least as long
+// as that: n moves take (n - 1) * cost of overheads and n * cost of search, so
+// (2n - 1) * cost <= available. Planning for more would leave a short clock with
+// a large overhead nothing to search with. Unlimited when the increments pay for
+// the overheads.
+i64 affordableMoves(i64 available, i64 cost) {
+    if (cost <= 0) return INT32_MAX;
+    return std::max<i64>((available + cost) / (2 * cost), 1);
+}
+
 // The limits of a search on the clock. time is what is left after this move's
 // overhead. The moves planned for (this one and those after it up to the end of
 // the period, or a horizon without moves to go) share what the clock holds
@@ -26,7 +37,11 @@ i64 tableHardLimit(i64 time, i64 inc, i64 togo) {
 // when the overheads outweigh the increments, that is time the clock must keep
 // for them, and no search is planned into it either.
 TimeLimits clockLimits(i64 time, i64 inc, i64 togo, i64 overhead) {
-    const i64 planned = togo > 0 ? togo : (inc > 0 ? PLAN_MOVES_WITH_INCREMENT : PLAN_MOVES_SUDDEN_DEATH);
+    // A period's moves must all be made before its time comes: all are planned.
+    // Without moves to go the horizon is a guess, cut to the moves the clock can pay.
+    const i64 horizon = inc > 0 ? PLAN_MOVES_WITH_INCREMENT : PLAN_MOVES_SUDDEN_DEATH;
+    const i64 planned =
+        togo > 0 ? togo : std::min(horizon, affordableMoves(time - CLOCK_RESERVE_MS, overhead - inc));
     const i64 later = (planned - 1) * (inc - overhead);
     const i64 shared = time - CLOCK_RESERVE_MS + later;
     const i64 shares = togo > 0 ? togo + PERIOD_SPARE_MOVES : planned;

@@ -34,7 +34,9 @@ constexpr i32 MIN_BUDGET_MS = 0;
 // "bestmove"), so that one such move does not lose the game.
 constexpr i32 CLOCK_RESERVE_MS = 50;
 // The moves a clock is shared out over when the interface gives no moves to go:
-// sudden death, and a clock with an increment.
+// sudden death, and a clock with an increment. Fewer when the overheads of that
+// many moves beyond their increments would leave the clock too little to search
+// with: only the moves it can pay an overhead and as long a search for.
 constexpr i32 PLAN_MOVES_SUDDEN_DEATH = 40;
 constexpr i32 PLAN_MOVES_WITH_INCREMENT = 30;
 // With moves to go the target plans for this many moves more than are left in

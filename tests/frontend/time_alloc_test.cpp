@@ -66,7 +66,9 @@ TEST(UciTimeLimits, LowClocksWithTheDefaultOverhead) {
         // Sudden death keeps the overheads of the 39 moves after this one.
         {"2+0 at the start", onClock(2000), 190, 38, false},
         {"3+0 at the start", onClock(3000), 315, 63, false},
-        {"sudden death, 400 ms", onClock(400), MIN_BUDGET_MS, 0, false},
+        // 390 ms after the overhead pays for 17 moves' overheads and as much search
+        // again: 170 ms over 17 moves, the hard limit an eighth of the clock.
+        {"sudden death, 400 ms", onClock(400), 48, 10, false},
         // 40 moves in 10 s: the period's time over 43 moves, its overheads kept.
         {"40/10 at the start", onClock(10000, 0, 40), 999, 222, false},
         {"40/10 five to go", onClock(2000, 0, 5), 663, 237, false},
@@ -81,6 +83,64 @@ TEST(UciTimeLimits, LowClocksWithTheDefaultOverhead) {
         EXPECT_EQ(t.budgetMs, c.budget) << c.name;
         EXPECT_EQ(t.targetMs, c.target) << c.name;
         EXPECT_EQ(t.fixedTime, c.fixed) << c.name;
+    }
+}
+
+// A short clock behind a slow link: only as many moves are planned as the clock
+// can pay the overheads of and search at least as long as each overhead.
+TEST(UciTimeLimits, LargeOverheadsPlanOnlyTheMovesTheClockCanPay) {
+    struct Case {
+        const char* name;
+        GoClock clock;
+        i32 overhead;
+        i32 budget;
+        i32 target;
+    };
+    const Case cases[] = {
+        // 2 s of sudden death at 100 ms overhead: 1850 ms pay for 9 moves
+        // (8 later overheads and 9 searches of 116 ms); the hard limit is an eighth.
+        {"2+0, overhead 100", onClock(2000), 100, 237, 116},
+        {"2+0, overhead 300", onClock(2000), 300, 212, 212},
+        {"5+0, overhead 500", onClock(5000), 500, 562, 562},
+        // An increment smaller than the overhead pays for part of each.
+        {"1+0.01, overhead 100", onClock(1000, 10), 100, 225, 98},
+        {"1+0.05, overhead 100", onClock(1000, 50), 100, 225, 50},
+        // With moves to go every move of the period is planned, as they must all be
+        // made before its time comes: ten moves to go in 2 s keep nine overheads.
+        {"10 to go in 2 s, overhead 100", onClock(2000, 0, 10), 100, 365, 73},
+        // The clock pays for this move alone: its 150 ms beyond the reserve, held
+        // to an eighth of the clock by the sudden-death rule.
+        {"sudden death, 400 ms, overhead 200", onClock(400), 200, 25, 25},
+        // Nothing beyond the overhead and the reserve: the quickest answer.
+        {"150 ms, overhead 100", onClock(150), 100, MIN_BUDGET_MS, 0},
+        {"300 ms, overhead 5000", onClock(300), 5000, MIN_BUDGET_MS, 0},
+        // An increment that pays the overhead plans the whole horizon, as before.
+        {"10+0.1, overhead 100", onClock(10000, 100), 100, 1640, 328},
+    };
+    for (const Case& c : cases) {
+        const TimeLimits t = uciTimeLimits(c.clock, PREVIOUS_TARGET, c.overhead);
+        EXPECT_EQ(t.budgetMs, c.budget) << c.name;
+        EXPECT_EQ(t.targetMs, c.target) << c.name;
+        EXPECT_FALSE(t.fixedTime) << c.name;
+    }
+}
+
+TEST(UciTimeLimits, EachMoveTheClockCanPayForSearchesAsLongAsItsOverhead) {
+    // Without moves to go, wherever the clock beyond overhead and reserve holds one
+    // more overhead, the target is at least that overhead (less the increment), or
+    // the whole hard limit when the clock's own rule holds the move to less.
+    for (i32 overhead : {20, 100, 300, 1000}) {
+        for (i32 inc : {0, 10, 50}) {
+            const i32 cost = overhead - inc;
+            for (i32 time = 100; time <= 120000; time = time * 9 / 8 + 1) {
+                const TimeLimits l = uciTimeLimits(onClock(time, inc), 0, overhead);
+                if (time - overhead - CLOCK_RESERVE_MS < cost) continue;
+                EXPECT_TRUE(l.targetMs >= cost || l.targetMs == l.budgetMs)
+                    << time << "+" << inc << " overhead " << overhead << ": " << l.targetMs << " / "
+                    << l.budgetMs;
+                EXPECT_GT(l.budgetMs, MIN_BUDGET_MS) << time << "+" << inc << " overhead " << overhead;
+            }
+        }
     }
 }
 
@@ -231,9 +291,9 @@ TEST(TimeAlloc, MoveOverheadComesOffTheClockFirst) {
         i32 target;
     };
     const Case cases[] = {
-        // 60000 - 1000 left, and 39 more moves of 1000 to keep: 19950 to share
-        // over 40 moves, the hard limit five targets.
-        {{60000, 0, 0, 0, true}, 1000, 2490, 498},
+        // 60000 - 1000 left pays for 29 moves of 1000 overhead and at least as much
+        // search each: 58950 - 28000 to share over 29 moves, the hard limit five targets.
+        {{60000, 0, 0, 0, true}, 1000, 5335, 1067},
         {{60000, 0, 0, 0, true}, 0, 7490, 1498},
         // With an increment as large as the overhead: 58950 over 30 moves.
         {{60000, 1000, 0, 0, true}, 1000, 9825, 1965},
