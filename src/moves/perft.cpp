@@ -18,6 +18,7 @@
 #include "board/memory.h"
 #include "board/position.h"
 #include "board/table_word.h"
+#include "board/thread_start.h"
 #include "board/zobrist.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
@@ -187,7 +188,10 @@ void countBelowEach(const ScoredMove* list, int count, int depth, int threads, u
     const int helpers = std::clamp(threads, 1, static_cast<int>(work.size()) + 1) - 1;
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(helpers));
-    for (int t = 0; t < helpers; ++t) pool.emplace_back(worker);
+    // A thread the system refuses leaves its share to the others: the work is
+    // drawn from one list, so the counts are the same on any number of threads.
+    for (int t = 0; t < helpers; ++t)
+        if (!startThread(pool, worker)) break;
     worker();
     for (std::thread& t : pool) t.join();
     for (std::size_t w = 0; w < work.size(); ++w) counts[work[w].rootIndex] += results[w];
