@@ -19,9 +19,6 @@ constexpr int MF_SPECIAL = MF_CASTLE | MF_PROMOTION | MF_EN_PASSANT;
 // Forward step of a pawn by colour; an en-passant victim stands one step behind `to`.
 constexpr int PAWN_STEP[2] = {16, -16};
 
-// A capture or a pawn move: no position before it can come back.
-inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
-
 // The full attack test on the king of colour s, kept out of line: make's
 // common case needs only the short test below.
 [[gnu::noinline]] bool kingAttacked(int s) { return isAttacked(kingSquare(s), s ^ 1); }

@@ -125,12 +125,20 @@ struct Position {
 // The Position a thread works on: each thread has its own.
 extern constinit thread_local Position pos;
 
+// A capture or a pawn move: no position before it can come back.
+inline bool irreversible(const UndoRecord& r) { return r.captured != 0 || (r.moved & 7) == PAWN; }
+
 // Whether the current position stands earlier in the game or the line that led
-// to it (one repetition is enough).
+// to it (one repetition is enough). The positions before the last capture or pawn
+// move are not looked at: none of them can come back. (A null move is no entry of
+// the history, so the scan goes on across it.)
 inline bool repeatsEarlier() {
     const u64 key = pos.hashKey;
-    for (int i = pos.histCount - 1; i >= 0; --i)
-        if (pos.history[i].hashKey == key) return true;
+    for (int i = pos.histCount - 1; i >= 0; --i) {
+        const UndoRecord& r = pos.history[i];
+        if (irreversible(r)) return false;
+        if (r.hashKey == key) return true;
+    }
     return false;
 }
 
