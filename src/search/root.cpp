@@ -36,6 +36,8 @@ int rootSearch(int alpha, int beta, int depth) {
         ss.stop = true;
         return 0;
     }
+    const u64 rootStartNodes = ss.nodes;
+    ss.rootBestMoveNodes = 0;
     ++ss.nodes;
     ss.pvLength[0] = 0;
     pos.ply = 0;
@@ -77,6 +79,7 @@ int rootSearch(int alpha, int beta, int depth) {
         // Under the strength limit each move's score carries a bonus fixed for the
         // search; the move is searched in the window shifted by it.
         const int bonus = rootMoveBonus(mv);
+        const u64 moveStartNodes = ss.nodes;
         int s;
         if (k == 1)
             s = -searchNode(-(beta - bonus), -(alpha - bonus), depth + g + mc.ext - ONE_PLY, true, true);
@@ -88,6 +91,8 @@ int rootSearch(int alpha, int beta, int depth) {
 
         // A new best move is reported at once. The root stores nothing in the table.
         if (s > alpha) {
+            ss.rootBestMoveNodes = ss.nodes - moveStartNodes;
+            ss.rootNodes = ss.nodes - rootStartNodes;
             updatePv(mv);
             if (print && !ss.newBestOutputOff)
                 reportNewBest(s - bonus, depth, s >= beta ? ScoreBound::Lower : ScoreBound::Exact);
@@ -99,6 +104,7 @@ int rootSearch(int alpha, int beta, int depth) {
             alpha = s;
         }
     }
+    ss.rootNodes = ss.nodes - rootStartNodes;
     // Alpha when no move beat it, so that the driver sees a fail-low as exactly alpha;
     // without a legal move, checkmate or stalemate.
     if (ss.rootMovesSearched > 0) return alpha;

@@ -77,6 +77,10 @@ struct SearchState {
     i32 pvLength[MAX_PLY];
     Move pv[MAX_PLY][MAX_PLY];
     i32 historyScore[128][128];
+    // The latest root search: the nodes searched below its best move and below all
+    // its moves (what the clock reads of how settled the best move is).
+    u64 rootBestMoveNodes;
+    u64 rootNodes;
 };
 
 // The search record of the thread: each searching thread has its own.

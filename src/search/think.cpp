@@ -61,6 +61,7 @@ void prepareSearch() {
     ss.rootExcludedCount = 0;
     tablebaseSearchStart(ss);
     clearRootReports();
+    clockUseStart();
 }
 
 int runIterations(int depthLimit, u64& totalNodes) {
@@ -93,6 +94,7 @@ int runIterations(int depthLimit, u64& totalNodes) {
         ss.completedScore = score;
         ss.completedLength = ss.pvLength[0];
         std::memcpy(ss.completedLine, ss.pv[0], sizeof(Move) * static_cast<std::size_t>(ss.pvLength[0]));
+        clockUseIteration(ss.pv[0][0], score, ss.rootBestMoveNodes, ss.rootNodes);
         if (iterationEndsSearch(iteration, score)) break;
         // The next iteration looks a ply deeper within a window around this score.
         alpha = score - ASPIRATION_WINDOW;

@@ -348,3 +348,31 @@ TEST_F(Root, FailLowIsAlphaAndFailHighRecordsTheKiller) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the clock reads of a root search: the nodes below the best move and
+// below all moves, the root's own node left out.
+TEST_F(Root, CountsTheNodesBelowTheBestMove) {
+    load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    ss.outputOff = true;
+    const u64 before = ss.nodes;
+    rootSearch(-30000, 30000, 16);
+    EXPECT_EQ(ss.rootNodes, ss.nodes - before);
+    EXPECT_GT(ss.rootBestMoveNodes, 0u);
+    EXPECT_LT(ss.rootBestMoveNodes, ss.rootNodes);
+    // A single legal move has every node but the root's below it.
+    load("7k/8/8/8/8/8/6q1/7K w - - 0 1");
+    const u64 single = ss.nodes;
+    rootSearch(-30000, 30000, 16);
+    EXPECT_EQ(ss.rootNodes, ss.nodes - single);
+    EXPECT_EQ(ss.rootBestMoveNodes, ss.rootNodes - 1);
+    // No legal move: no nodes below any move.
+    load("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+    rootSearch(-30000, 30000, 8);
+    EXPECT_EQ(ss.rootBestMoveNodes, 0u);
+    EXPECT_EQ(ss.rootNodes, 1u);
+    ss.outputOff = false;
+}
+
+}  // namespace

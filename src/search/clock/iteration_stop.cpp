@@ -1,6 +1,7 @@
 #include "search/clock/iteration_stop.h"
 
 #include "search/clock/clock.h"
+#include "search/clock/time_use.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/strength.h"
@@ -12,6 +13,19 @@ u64 searchNodeLimit() {
     const u64 budget = activeLimits.limitStrength ? strengthNodeBudget(activeLimits.uciElo) : 0;
     if (budget != 0 && (limit == 0 || budget < limit)) limit = budget;
     return limit;
+}
+
+namespace {
+
+// The main thread's view of the iterations of the running search.
+TimeUse clockUse = timeUseStart();
+
+}  // namespace
+
+void clockUseStart() { clockUse = timeUseStart(); }
+
+void clockUseIteration(Move best, int score, u64 bestMoveNodes, u64 rootNodes) {
+    timeUseUpdate(clockUse, IterationSignals{best, score, bestMoveNodes, rootNodes});
 }
 
 namespace {
@@ -30,12 +44,14 @@ bool softTimeUp(int iteration) {
     // A console search always has its first iterations; a UCI search on the clock,
     // whose target may be a few milliseconds, keeps to it from the first on. A
     // target of nothing (a clock with nothing to give) leaves the stop to the hard
-    // limit, which then ends the search at its first poll.
+    // limit, which then ends the search at its first poll. The target is the one
+    // the iterations so far have stretched or shrunk, within the hard limit.
     const int free = activeLimits.uci ? 0 : SOFT_STOP_AFTER_ITERATIONS;
-    return iteration > free && !activeLimits.noTimeLimit && !activeLimits.fixedTime &&
-           activeLimits.timeTargetMs > 0 &&
-           elapsedMs(searchStartMs) >
-               static_cast<i64>(activeLimits.timeTargetMs) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
+    if (iteration <= free || activeLimits.noTimeLimit || activeLimits.fixedTime ||
+        activeLimits.timeTargetMs <= 0)
+        return false;
+    const i32 target = scaledTargetMs(activeLimits.timeTargetMs, activeLimits.timeBudgetMs, clockUse.scale);
+    return elapsedMs(searchStartMs) > static_cast<i64>(target) * SOFT_TIME_NUMERATOR / SOFT_TIME_DENOMINATOR;
 }
 
 }  // namespace

@@ -16,3 +16,9 @@ constexpr i64 SOFT_TIME_DENOMINATOR = 128;
 u64 searchNodeLimit();
 // After the iteration'th iteration, which scored score.
 bool iterationEndsSearch(int iteration, int score);
+// What the clock learns of a search's iterations (search/clock/time_use.h):
+// forgotten as a search starts, told of each completed iteration of a search of
+// one line: its best move and score, and the root's nodes below that move and
+// below all moves.
+void clockUseStart();
+void clockUseIteration(Move best, int score, u64 bestMoveNodes, u64 rootNodes);
