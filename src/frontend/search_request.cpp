@@ -20,7 +20,7 @@ SearchLimits searchRequest() {
     limits.multiPv = options.multiPv;
     limits.limitStrength = options.limitStrength != 0;
     limits.uciElo = options.uciElo;
-    limits.threads = threadCount;
+    limits.threads = searchThreads();
     keepTablebaseRootMoves(limits);
     return limits;
 }

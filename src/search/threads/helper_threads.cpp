@@ -1,7 +1,6 @@
 #include "search/threads/helper_threads.h"
 
 #include <thread>
-#include <vector>
 
 #include "board/page_release.h"
 #include "board/position.h"
@@ -11,13 +10,17 @@
 #include "search/search_state.h"
 #include "search/tablebase/search_probe.h"
 #include "search/threads/node_pool.h"
+#include "search/threads/thread_pool.h"
 #include "search/threads/thread_reports.h"
 
 namespace {
 
-std::vector<std::thread> helpers;
-// The root every helper copies; nobody writes it while the helpers run.
+// The helpers of the running search: they are the pool's first workers.
+int helpersRunning = 0;
+// What every helper of the running search copies; nobody writes it while they run.
 Position helpersRoot;
+int helpersDepthLimit = 0;
+int helpersWindow = 0;
 
 // Which depths a helper leaves out: helper h searches depth d unless
 // (d + SKIP_PHASE[h]) / SKIP_SIZE[h] is odd, so that the helpers spread over the
@@ -64,8 +67,14 @@ void helperSearch(int id, int depthLimit, int window) {
         beta = score + window < INFINITE_SCORE ? score + window : INFINITE_SCORE;
     }
     helperReportNodes(id, ss.nodes);
-    // The helper's records stay no longer resident with its stack, which the C
-    // library keeps for a later thread.
+}
+
+void helperJob(int id) { helperSearch(id, helpersDepthLimit, helpersWindow); }
+
+// A worker that ends (the pool shrinks) gives its records' memory back: the C
+// library keeps the stacks of ended threads, thread-local records with them, for
+// the threads it starts later.
+void releaseHelperRecords() {
     releasePages(&evalCache, sizeof evalCache);
     releasePages(&ss, sizeof ss);
     releasePages(&pos, sizeof pos);
@@ -73,24 +82,36 @@ void helperSearch(int id, int depthLimit, int window) {
 
 }  // namespace
 
-void helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited) {
+int helperThreadsResize(int count) {
+    poolSetExitHook(releaseHelperRecords);
+    return poolResize(count);
+}
+
+int helperThreadsAvailable() { return poolSize(); }
+
+int helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited) {
+    count = count < poolSize() ? (count > 0 ? count : 0) : poolSize();
     threadReportsOpen(count, mayLead);
     nodePoolStart(count > 0 && nodeLimited, count + 1);
-    if (count <= 0) return;
+    helpersRunning = count;
+    if (count == 0) return 0;
     helpersRoot = pos;
-    helpers.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) helpers.emplace_back(helperSearch, i, depthLimit, window);
+    helpersDepthLimit = depthLimit;
+    helpersWindow = window;
+    poolRun(helperJob, count);
+    return count;
 }
 
 void helpersAskToStop() {
-    if (helpers.empty() || nodePoolSpent()) return;
+    if (helpersRunning == 0 || nodePoolSpent()) return;
     helpersAskStop();
     // Each helper looks at the request at its next node.
     searchAttention.store(true, std::memory_order_relaxed);
 }
 
 void helpersStop() {
+    if (helpersRunning == 0) return;
     helpersAskToStop();
-    for (std::thread& t : helpers) t.join();
-    helpers.clear();
+    poolWait();
+    helpersRunning = 0;
 }

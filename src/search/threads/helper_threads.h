@@ -8,13 +8,22 @@
 // nothing and stop when the main thread's search ends.
 #pragma once
 
-// Starts `count` helpers (none for 0) on copies of the current Position, to
-// search at most depthLimit plies with aspiration windows of `window`; the
-// main thread's search has opened the table generation already. With mayLead
-// (a search of one line) a helper's deeper result may become the search's; with
-// nodeLimited (a search that a node limit will stop) all threads draw their nodes
-// from the shared count of search/threads/node_pool.h.
-void helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited);
+// The helpers are the workers of the search's thread pool (search/threads/
+// thread_pool.h), made once and kept from one search to the next. Resizes it to
+// `count` helpers between searches and returns how many it has: fewer when the
+// system can't create more threads (the caller says so).
+int helperThreadsResize(int count);
+// The helpers the pool holds.
+int helperThreadsAvailable();
+
+// Starts `count` helpers (none for 0; at most as many as the pool holds) on copies
+// of the current Position, to search at most depthLimit plies with aspiration
+// windows of `window`, and returns how many it started; the main thread's search
+// has opened the table generation already. With mayLead (a search of one line) a
+// helper's deeper result may become the search's; with nodeLimited (a search that
+// a node limit will stop) all threads draw their nodes from the shared count of
+// search/threads/node_pool.h.
+int helpersStart(int count, int depthLimit, int window, bool mayLead, bool nodeLimited);
 // Tells the helpers to stop at their next node, without waiting for them (none
 // is told once a shared node limit is spent, as below).
 void helpersAskToStop();
