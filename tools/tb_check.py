@@ -248,6 +248,18 @@ def closed_tables(tables):
     return sorted(t for t in tables if successors(t) <= have)
 
 
+def stockfish_score(stockfish, fen, depth):
+    """Stockfish's last score of fen searching depth plies (without tables), as
+    ("cp" or "mate", value), or None."""
+    out = subprocess.run([stockfish], input="uci\nposition fen %s\ngo depth %d\nquit\n" % (fen, depth),
+                         capture_output=True, text=True, check=True).stdout
+    for line in out.splitlines()[::-1]:
+        if line.startswith("info depth") and " score " in line:
+            words = line.split()
+            return words[words.index("score") + 1], int(words[words.index("score") + 2])
+    return None
+
+
 def run_batch(args):
     engine, tables_dir, stockfish, seed, count = args
     rng = random.Random(seed)

@@ -14,11 +14,10 @@ line.
 import argparse
 import os
 import random
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tb_check import random_position  # noqa: E402
+from tb_check import random_position, stockfish_score  # noqa: E402
 
 MATERIALS = ["KRPvKRP", "KRPPvKRP", "KRPPvKRPP", "KQPvKQP", "KBPvKNP", "KBPPvKBP", "KNPPvKNP", "KRBvKRN",
              "KRNvKRP", "KPPPvKPP", "KRvKBPP", "KQvKRPP", "KBNPvKRP", "KRPvKBP"]
@@ -36,14 +35,8 @@ def pawns_back(fen):
 
 
 def balanced(stockfish, fen):
-    out = subprocess.run([stockfish], input="uci\nposition fen %s\ngo depth 12\nquit\n" % fen,
-                         capture_output=True, text=True, check=True).stdout
-    for line in out.splitlines()[::-1]:
-        if line.startswith("info depth") and " score " in line:
-            words = line.split()
-            kind, value = words[words.index("score") + 1], int(words[words.index("score") + 2])
-            return kind == "cp" and abs(value) <= MAX_SCORE_CP
-    return False
+    score = stockfish_score(stockfish, fen, 12)
+    return score is not None and score[0] == "cp" and abs(score[1]) <= MAX_SCORE_CP
 
 
 def main():

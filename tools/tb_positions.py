@@ -22,7 +22,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tb_check import class_of_text, random_position  # noqa: E402
+from tb_check import class_of_text, random_position, stockfish_score  # noqa: E402
 
 WON = ["KQvKR", "KRvKB", "KRvKN", "KQvKN", "KQvKB", "KBNvK", "KBBvK", "KQvKP", "KPvKP", "KRvKP", "KPvK",
        "KPPvK"]
@@ -51,14 +51,8 @@ def results(engine, tables, fens):
 
 def far_from_mate(stockfish, fen):
     """Stockfish, searching 18 plies without tables, finds no mate in 20 moves or fewer."""
-    out = subprocess.run([stockfish], input="uci\nposition fen %s\ngo depth 18\nquit\n" % fen,
-                         capture_output=True, text=True, check=True).stdout
-    for line in out.splitlines()[::-1]:
-        if line.startswith("info depth") and " score " in line:
-            words = line.split()
-            kind, value = words[words.index("score") + 1], int(words[words.index("score") + 2])
-            return not (kind == "mate" and 0 < value <= 20)
-    return False
+    score = stockfish_score(stockfish, fen, 18)
+    return score is not None and not (score[0] == "mate" and 0 < score[1] <= 20)
 
 
 def pick(engine, tables, rng, materials, count, keep):
