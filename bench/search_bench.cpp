@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "bench_setup.h"
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/position.h"
@@ -21,21 +22,9 @@
 
 namespace {
 
-void setUp() {
-    static bool ready = false;
-    if (ready) return;
-    ensureAttackTables();
-    ttAllocate(32);
-    pawnHashAllocate(16);
-    activeLimits.noTimeLimit = true;
-    ss.outputOff = true;
-    checkpointsOff = true;
-    ready = true;
-}
-
 // One bench position searched to a fixed depth from cleared tables; reports nodes per second.
 void BM_SearchPosition(benchmark::State& state) {
-    setUp();
+    benchSearchSetUp();
     const char* fen = BENCH_POSITIONS[state.range(0)];
     u64 nodes = 0;
     for (auto _ : state) {
@@ -60,7 +49,7 @@ BENCHMARK(BM_SearchPosition)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TableProbe(benchmark::State& state) {
-    setUp();
+    benchSearchSetUp();
     u64 key = 0x9E3779B97F4A7C15ULL;
     for (auto _ : state) {
         key = key * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -71,7 +60,7 @@ void BM_TableProbe(benchmark::State& state) {
 BENCHMARK(BM_TableProbe);
 
 void BM_TableStore(benchmark::State& state) {
-    setUp();
+    benchSearchSetUp();
     u64 key = 0x9E3779B97F4A7C15ULL;
     for (auto _ : state) {
         key = key * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -84,7 +73,7 @@ BENCHMARK(BM_TableStore);
 // Scores every capture of a crowded position with the quiescence scorer, which
 // runs the exchange evaluation on the losing ones.
 void BM_ScoreCaptures(benchmark::State& state) {
-    setUp();
+    benchSearchSetUp();
     setPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     ScoredMove list[MAX_MOVES];
     const int n = generateCaptures(list);
@@ -96,7 +85,7 @@ void BM_ScoreCaptures(benchmark::State& state) {
 BENCHMARK(BM_ScoreCaptures);
 
 void BM_OrderAllMoves(benchmark::State& state) {
-    setUp();
+    benchSearchSetUp();
     setPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     ScoredMove list[MAX_MOVES];
     const int n = generateMoves(list);

@@ -26,4 +26,9 @@ void keepTablebaseRootMoves(SearchLimits& limits) {
     const int best = tbRankRootMoves(root, tbOptions.rule50);
     limits.rootMoveCount = best;
     for (int i = 0; i < best; ++i) limits.rootMoves[i] = root.moves[i].move;
+    // A win the nearer the higher, by the distance to the next capture or pawn move.
+    const int worth = tbResultWorth(root.moves[0].wdl, tbOptions.rule50);
+    const int distance = std::min(static_cast<int>(root.moves[0].dtz), MAX_PLY);
+    limits.tbRoot = true;
+    limits.tbRootScore = worth == 2 ? TB_WIN_SCORE - distance : worth == -2 ? distance - TB_WIN_SCORE : worth;
 }

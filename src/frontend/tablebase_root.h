@@ -8,5 +8,6 @@
 // limits' root moves (all legal moves, or the "searchmoves" given) to those
 // that keep the best result, wins by the shortest distance to the next capture
 // or pawn move first (so that the win comes within the fifty-move rule),
-// losses by the longest. Changes nothing otherwise.
+// losses by the longest, and gives the limits the score of the root's result
+// (search/limits.h). Changes nothing otherwise.
 void keepTablebaseRootMoves(SearchLimits& limits);

@@ -40,6 +40,11 @@ struct SearchLimits {
     // The threads to search on, the main thread among them.
     i32 threads = 1;
     i32 rootMoveCount = 0;  // 0: every legal root move
+    // The root is a position of the tablebases, and the score its result shows
+    // in the lines of a search of one line, where the search finds no mate and
+    // no tablebase result of its own (frontend/tablebase_root.h).
+    bool tbRoot = false;
+    i32 tbRootScore = 0;
     Move rootMoves[MAX_MOVES]{};
 };
 

@@ -11,6 +11,7 @@
 #include "board/fen.h"
 #include "moves/legal_move.h"
 #include "moves/notation.h"
+#include "search/search_state.h"
 #include "search/tablebase/tablebase.h"
 #include "search/tablebase/tb_options.h"
 
@@ -54,6 +55,9 @@ TEST_F(TablebaseRoot, KeepsTheQuickestWins) {
     SearchLimits limits{};
     keepTablebaseRootMoves(limits);
     EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"h1h8"}));
+    // The root's score: a win three plies from its capture.
+    EXPECT_TRUE(limits.tbRoot);
+    EXPECT_EQ(limits.tbRootScore, TB_WIN_SCORE - 3);
     ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/8/3QK3 w - - 0 1"));
     limits = SearchLimits{};
     keepTablebaseRootMoves(limits);
@@ -66,6 +70,7 @@ TEST_F(TablebaseRoot, KeepsTheLongestDefence) {
     SearchLimits limits{};
     keepTablebaseRootMoves(limits);
     EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"e8e7", "e8f7"}));
+    EXPECT_EQ(limits.tbRootScore, 16 - TB_WIN_SCORE);
 }
 
 TEST_F(TablebaseRoot, KeepsTheBestOfTheSearchMoves) {
@@ -75,6 +80,8 @@ TEST_F(TablebaseRoot, KeepsTheBestOfTheSearchMoves) {
         limits.rootMoves[limits.rootMoveCount++] = moveOf(m);
     keepTablebaseRootMoves(limits);
     EXPECT_EQ(rootMoves(limits), (std::set<std::string>{"e1f1"}));
+    EXPECT_TRUE(limits.tbRoot);
+    EXPECT_EQ(limits.tbRootScore, 0) << "a draw";
 }
 
 TEST_F(TablebaseRoot, LeavesOtherPositionsAlone) {
@@ -88,6 +95,7 @@ TEST_F(TablebaseRoot, LeavesOtherPositionsAlone) {
         SearchLimits limits{};
         keepTablebaseRootMoves(limits);
         EXPECT_EQ(limits.rootMoveCount, 0) << fen;
+        EXPECT_FALSE(limits.tbRoot) << fen;
     }
     // SyzygyProbeLimit 0 turns the tables off.
     ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/1r6/4K2Q w - - 0 1"));

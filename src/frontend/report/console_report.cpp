@@ -22,14 +22,17 @@ void writeLine(ReportText& out, const SearchReport& r) {
 }
 
 // Thousands of nodes per second and seconds; nothing when no time could be measured.
+// The speed (when the search took measurable time), then the tablebase hits of
+// a search that probes the tables.
 void writeSpeed(ReportText& out, const SearchReport& r) {
-    if (r.timeMs <= 0) return;
     const u64 kilonodes = r.nodes / 1000;
-    const u64 speed = kilonodes * 1000 / static_cast<u64>(r.timeMs);
-    if (speed == 0) return;
-    char seconds[PAWNS_TEXT_SIZE];
-    formatHundredths((static_cast<i64>(r.timeMs) + 5) / 10, seconds);
-    appendText(out, "   %llu Kn/s,  %s sec\n", static_cast<unsigned long long>(speed), seconds);
+    const u64 speed = r.timeMs > 0 ? kilonodes * 1000 / static_cast<u64>(r.timeMs) : 0;
+    if (speed > 0) {
+        char seconds[PAWNS_TEXT_SIZE];
+        formatHundredths((static_cast<i64>(r.timeMs) + 5) / 10, seconds);
+        appendText(out, "   %llu Kn/s,  %s sec\n", static_cast<unsigned long long>(speed), seconds);
+    }
+    if (r.tablebases) appendText(out, "   %llu tablebase hits\n", static_cast<unsigned long long>(r.tbHits));
 }
 
 void writeMove(ReportText& out, const SearchReport& r) {

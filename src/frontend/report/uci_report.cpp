@@ -21,6 +21,11 @@ const char* boundText(ScoreBound bound) {
 
 unsigned long long wide(u64 n) { return static_cast<unsigned long long>(n); }
 
+// " tbhits N" when the search probes tablebases.
+void appendTbHits(ReportText& out, const SearchReport& r) {
+    if (r.tablebases) appendText(out, " tbhits %llu", wide(r.tbHits));
+}
+
 void writeLine(ReportText& out, const SearchReport& r) {
     const bool mate = r.score >= MATE_BOUND || r.score <= -MATE_BOUND;
     appendText(out, "info depth %d seldepth %d ", r.depth, r.selDepth);
@@ -30,8 +35,10 @@ void writeLine(ReportText& out, const SearchReport& r) {
         const Wdl w = wdlFiguresOfLine(r.score, r.line);
         appendText(out, " wdl %d %d %d", w.win, w.draw, w.loss);
     }
-    appendText(out, "%s time %d nodes %llu nps %llu hashfull %d pv ", boundText(r.bound), r.timeMs,
-               wide(r.nodes), wide(r.nps), r.hashfull);
+    appendText(out, "%s time %d nodes %llu nps %llu hashfull %d", boundText(r.bound), r.timeMs, wide(r.nodes),
+               wide(r.nps), r.hashfull);
+    appendTbHits(out, r);
+    appendText(out, " pv ");
     appendMoves(out, r.line, true);
     appendText(out, " \n");
 }
@@ -47,17 +54,21 @@ void writeUciReport(const SearchReport& r) {
             appendText(out, " currmovenumber %d\n", r.moveNumber);
             break;
         case ReportKind::Progress:
-            appendText(out, "info time %d nodes %llu nps %llu hashfull %d\n", r.timeMs, wide(r.nodes),
+            appendText(out, "info time %d nodes %llu nps %llu hashfull %d", r.timeMs, wide(r.nodes),
                        wide(r.nps), r.hashfull);
+            appendTbHits(out, r);
+            appendText(out, "\n");
             break;
         case ReportKind::Line:
             writeLine(out, r);
             break;
         case ReportKind::NoMoveLine:
-            appendText(out, "info depth 0 seldepth 0 score %s%s time %d nodes %llu nps %llu hashfull %d\n",
+            appendText(out, "info depth 0 seldepth 0 score %s%s time %d nodes %llu nps %llu hashfull %d",
                        r.inCheck ? "mate 0" : "cp 0",
                        options.showWdl ? (r.inCheck ? " wdl 0 0 1000" : " wdl 0 1000 0") : "", r.timeMs,
                        wide(r.nodes), wide(r.nps), r.hashfull);
+            appendTbHits(out, r);
+            appendText(out, "\n");
             break;
         case ReportKind::BookMove: {
             char text[8];

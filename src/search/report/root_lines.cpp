@@ -14,6 +14,13 @@ namespace {
 // A UCI search reports its time, nodes and speed before every seventh root move.
 constexpr int PROGRESS_EVERY_MOVES = 7;
 
+// The score a line shows: in a root of the tablebases, an exact score that is no
+// mate and no tablebase result shows the root's result instead.
+int shownScore(int s, ScoreBound bound, int multipv) {
+    if (!activeLimits.tbRoot || multipv != 0 || bound != ScoreBound::Exact) return s;
+    return s > -TB_WIN_BOUND && s < TB_WIN_BOUND ? activeLimits.tbRootScore : s;
+}
+
 }  // namespace
 
 SearchSpeed searchSpeed() {
@@ -31,6 +38,8 @@ SearchReport timedReport(ReportKind kind) {
     r.nps = sp.nps;
     r.nodes = searchNodes();
     r.hashfull = ttHashfullPermill();
+    r.tablebases = ss.tbProbeMen != 0;
+    r.tbHits = searchTbHits();
     return r;
 }
 
@@ -48,7 +57,7 @@ void reportConsoleLine(int s, int depth, ScoreBound bound, u64 nodes) {
     r.kind = ReportKind::ConsoleLine;
     r.depth = depth / ONE_PLY;
     r.nodes = nodes;
-    r.score = s;
+    r.score = shownScore(s, bound, 0);
     const Move* line = nullptr;
     r.line.length = lineToReport(line, 0, s, bound);
     for (int i = 0; i < r.line.length; ++i) r.line.moves[i] = line[i];
@@ -71,7 +80,7 @@ void reportUciLineMoves(int multipv, int s, ScoreBound bound, int plies, int sel
     r.depth = plies;
     r.selDepth = selDepth;
     r.multiPv = multipv;
-    r.score = s;
+    r.score = shownScore(s, bound, multipv);
     r.bound = bound;
     r.line = line;
     searchHost.report(r);

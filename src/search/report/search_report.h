@@ -17,14 +17,15 @@ struct ShownLine {
 
 enum class ReportKind : u8 {
     CurrentMove,   // move, moveNumber: a root move the search starts on
-    Progress,      // timeMs, nodes, nps, hashfull: now and then within an iteration
-    Line,          // depth, selDepth, multiPv (0: none), score, bound, timeMs, nodes, nps, hashfull, line
-    NoMoveLine,    // inCheck (mated, else stalemated), timeMs, nodes, nps, hashfull: the closing line
-                   // of a position without a move
+    Progress,      // timeMs, nodes, nps, hashfull, tbHits: now and then within an iteration
+    Line,          // depth, selDepth, multiPv (0: none), score, bound, timeMs, nodes, nps, hashfull, tbHits,
+                   // line
+    NoMoveLine,    // inCheck (mated, else stalemated), timeMs, nodes, nps, hashfull, tbHits: the closing
+                   // line of a position without a move
     BookMove,      // move: the opening book answers
     BestMove,      // move (0: none), ponder (0: none): the answer of a UCI search
     ConsoleLine,   // depth, nodes, score, line: the console's line of a new best move
-    ConsoleSpeed,  // timeMs, nodes: the speed of a console search
+    ConsoleSpeed,  // timeMs, nodes, tbHits: the speed of a console search
     ConsoleMove,   // move (0: none), score, inCheck: the move the engine plays at the console,
                    // and the mate it sees (or, without a move, mate or stalemate)
 };
@@ -40,6 +41,10 @@ struct SearchReport {
     i32 timeMs;  // since the search started
     u64 nps;
     i32 hashfull;  // per mille of the transposition table in use
+    // The search probes tablebases (tables are loaded and the probe limit lets
+    // it), and the probes of all its threads that gave a result.
+    bool tablebases;
+    u64 tbHits;
     Move move;
     i32 moveNumber;
     Move ponder;

@@ -9,6 +9,7 @@
 #include "search/report/closing_line.h"
 #include "search/search_host.h"
 #include "search/search_state.h"
+#include "search/threads/thread_reports.h"
 #include "search/tt.h"
 
 void reportSpeed(i32 startMs, u64 totalNodes) {
@@ -16,6 +17,8 @@ void reportSpeed(i32 startMs, u64 totalNodes) {
     r.kind = ReportKind::ConsoleSpeed;
     r.timeMs = elapsedMs(startMs);
     r.nodes = totalNodes;
+    r.tablebases = ss.tbProbeMen != 0;
+    r.tbHits = searchTbHits();
     searchHost.report(r);
 }
 

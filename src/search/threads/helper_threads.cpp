@@ -67,6 +67,7 @@ void helperSearch(int id, int depthLimit, int window) {
         beta = score + window < INFINITE_SCORE ? score + window : INFINITE_SCORE;
     }
     helperReportNodes(id, ss.nodes);
+    helperReportTbHits(id, ss.tbHits);
 }
 
 void helperJob(int id) { helperSearch(id, helpersDepthLimit, helpersWindow); }

@@ -14,6 +14,7 @@ namespace {
 // only after the helper has ended.
 struct alignas(64) HelperReport {
     std::atomic<u64> nodes;
+    std::atomic<u64> tbHits;
     // Guards `done`: the helper writes it at the end of an iteration, the main
     // thread may read it before the helper has ended.
     std::mutex doneLock;
@@ -47,6 +48,7 @@ void threadReportsOpen(int count, bool mayLead) {
     }
     for (int i = 0; i < count; ++i) {
         reports[i].nodes.store(0, std::memory_order_relaxed);
+        reports[i].tbHits.store(0, std::memory_order_relaxed);
         const std::lock_guard<std::mutex> hold(reports[i].doneLock);
         reports[i].done.plies = 0;
     }
@@ -59,6 +61,10 @@ bool helpersAskedToStop() { return helpersToStop.load(std::memory_order_relaxed)
 
 void helperReportNodes(int helper, u64 nodes) {
     reports[helper].nodes.store(nodes, std::memory_order_relaxed);
+}
+
+void helperReportTbHits(int helper, u64 hits) {
+    reports[helper].tbHits.store(hits, std::memory_order_relaxed);
 }
 
 void helperReportIteration(int helper, int plies, int score) {
@@ -82,6 +88,12 @@ u64 helperNodes() {
 }
 
 u64 searchNodes() { return ss.nodes + helperNodes() - helperNodesBase; }
+
+u64 searchTbHits() {
+    u64 sum = ss.tbHits;
+    for (int i = 0; i < reportsInUse; ++i) sum += reports[i].tbHits.load(std::memory_order_relaxed);
+    return sum;
+}
 
 void searchNodesRestart() {
     const u64 counted = ss.nodes;
@@ -110,6 +122,7 @@ void helperNodesForget() {
 
 void helperPoll() {
     reports[ss.helperIndex].nodes.store(ss.nodes, std::memory_order_relaxed);
+    reports[ss.helperIndex].tbHits.store(ss.tbHits, std::memory_order_relaxed);
     if (helpersToStop.load(std::memory_order_relaxed)) ss.stop = true;
 }
 

@@ -23,8 +23,9 @@ void threadReportsOpen(int count, bool mayLead);
 // Asks the helpers to stop, and whether that has been asked in this search.
 void helpersAskStop();
 bool helpersAskedToStop();
-// A helper's report as it ends its search: its node count.
+// A helper's report as it ends its search: its node count, and its tablebase hits.
 void helperReportNodes(int helper, u64 nodes);
+void helperReportTbHits(int helper, u64 hits);
 // A helper's completed iteration: its depth, score and the line of its record.
 void helperReportIteration(int helper, int plies, int score);
 // A helper completed the last iteration the search may make.
@@ -36,6 +37,9 @@ u64 helperNodes();
 // The nodes of the search on all its threads: the main thread's and the helpers'
 // (since the last searchNodesRestart).
 u64 searchNodes();
+// The tablebase hits of the search on all its threads (the helpers' as they
+// last told).
+u64 searchTbHits();
 // The node count of the search starts again, the main thread's and the helpers'
 // (at a "ponderhit" that resets the timer); a node limit then counts from here.
 void searchNodesRestart();
