@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontend/front_fixture.h"
 #include "frontend/report/console_report.h"
 #include "frontend/report/uci_report.h"
 
@@ -11,10 +12,9 @@ namespace {
 
 template <typename F>
 std::string written(F f) {
-    testing::internal::CaptureStdout();
+    captureOutput();
     f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return capturedOutput();
 }
 
 SearchReport lineRecord(bool tablebases) {
