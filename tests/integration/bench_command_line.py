@@ -11,32 +11,15 @@ console command "bench" prints, that a depth changes the search, and that a bad 
 1..63, a word, anything after the depth) is refused with the usage and status 1,
 without reading standard input.
 """
-import os
-import pty
 import re
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True
+from terminal_run import run_on_terminal  # noqa: E402
+
 BENCH_LINE = re.compile(rb"^([0-9]+) nodes ([0-9]+) nps\n$")
 TIMEOUT = 120
-
-
-def run_on_terminal(args, send=b""):
-    controller, terminal = pty.openpty()
-    proc = subprocess.Popen(args, stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    os.close(terminal)
-    try:
-        if send:
-            os.write(controller, send)
-        try:
-            out, err = proc.communicate(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            out, err = proc.communicate()
-            return None, out, err
-    finally:
-        os.close(controller)
-    return proc.returncode, out, err
 
 
 def bench_count(out):

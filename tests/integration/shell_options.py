@@ -11,30 +11,11 @@ pseudo-terminal that never ends, so an engine that went on to read it would
 hang until the time-out. A first argument that is a console command still
 starts the console.
 """
-import os
-import pty
 import subprocess
 import sys
 
-TIMEOUT = 60
-
-
-def run_on_terminal(args, send=b""):
-    controller, terminal = pty.openpty()
-    proc = subprocess.Popen(args, stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    os.close(terminal)
-    try:
-        if send:
-            os.write(controller, send)
-        try:
-            out, err = proc.communicate(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            out, err = proc.communicate()
-            return None, out, err
-    finally:
-        os.close(controller)
-    return proc.returncode, out, err
+sys.dont_write_bytecode = True
+from terminal_run import run_on_terminal  # noqa: E402
 
 
 def is_usage(text):
