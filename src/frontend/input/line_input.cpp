@@ -26,6 +26,12 @@ std::condition_variable& inputChanged = *new std::condition_variable;
 LineInput* served = nullptr;
 // Reads the reader has made, for a wait on the next one.
 u64 arrivals = 0;
+// Set while the reader reads bytes that were already waiting in the descriptor:
+// they are input that has arrived, though not yet in the buffer.
+bool readerReading = false;
+// How long a reader that takes only what waits gives the reader thread to bring
+// in what the descriptor already holds (it takes microseconds; this only bounds it).
+constexpr i32 CATCH_UP_MS = 200;
 // The reader reads no further while this much waits untaken (as a full pipe
 // stops its writer): more than a whole line of the limit, so that an over-long
 // line is always dropped before the reader stops.
@@ -120,9 +126,14 @@ void readerLoop(int fd) {
             inputChanged.wait(hold, [] { return served->data.size() - served->begin < READER_HOLD; });
         }
         const bool waited = !descriptorReady(fd);
+        if (!waited) {
+            std::lock_guard<std::mutex> hold(inputLock);
+            readerReading = true;
+        }
         const ssize_t n = readSome(fd, block.data(), block.size());
         {
             std::lock_guard<std::mutex> hold(inputLock);
+            readerReading = false;
             if (n > 0) {
                 dropTaken(*served);
                 served->data.append(block.data(), static_cast<std::size_t>(n));
@@ -145,6 +156,18 @@ void* readerThread(void*) {
 // The lock of a buffer that the reader thread fills; none for another.
 std::unique_lock<std::mutex> lockFor(const LineInput& in) {
     return threaded(in) ? std::unique_lock<std::mutex>(inputLock) : std::unique_lock<std::mutex>();
+}
+
+// For a reader that takes only what waits, from the buffer the reader thread
+// fills: input that has arrived but that the thread has not yet brought into the
+// buffer (still in the descriptor, or being read) waits all the same, as it would
+// for a read on demand. Waits for the thread's next read; false when nothing is
+// on its way (or the thread has not read it in time).
+bool catchUpWithReader(LineInput& in, std::unique_lock<std::mutex>& hold) {
+    if (in.ended || !(readerReading || descriptorReady(in.fd))) return false;
+    const u64 before = arrivals;
+    return inputChanged.wait_for(hold, std::chrono::milliseconds(CATCH_UP_MS),
+                                 [&] { return arrivals != before || in.ended; });
 }
 
 // A reader took bytes: the reader thread may have room to read again.
@@ -177,7 +200,12 @@ LineRead takeWaitingLine(LineInput& in, std::string& line, std::size_t limit) {
     for (;;) {
         const LineRead read = takeBuffered(in, line, limit);
         taken(in);
-        if (read != LineRead::Pending || threaded(in) || !descriptorReady(in.fd)) return read;
+        if (read != LineRead::Pending) return read;
+        if (threaded(in)) {
+            if (!catchUpWithReader(in, hold)) return read;
+            continue;
+        }
+        if (!descriptorReady(in.fd)) return read;
         readBlock(in);
     }
 }
@@ -202,7 +230,11 @@ bool takeConsoleText(LineInput& in, char* buffer, int size, bool wait) {
         }
         if (in.ended) return false;
         if (!wait) {
-            if (threaded(in) || !descriptorReady(in.fd)) return false;
+            if (threaded(in)) {
+                if (!catchUpWithReader(in, hold)) return false;
+                continue;
+            }
+            if (!descriptorReady(in.fd)) return false;
             readBlock(in);
             continue;
         }
