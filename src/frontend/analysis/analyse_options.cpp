@@ -18,13 +18,13 @@ bool readPositive(const std::string& text, i32 limit, i32& out) {
 bool readAnalyseArguments(const std::vector<std::string>& words, AnalyseRequest& request,
                           std::string& error) {
     request = AnalyseRequest{};
-    request.limits = AnalysisLimits{0, 0, 1};
+    request.limits = AnalysisLimits{0, 0, 1, 0};
     bool timeGiven = false;
     bool depthGiven = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        const bool valued =
-            w == "--movetime" || w == "--depth" || w == "--threads" || w == "-o" || w == "--svg";
+        const bool valued = w == "--movetime" || w == "--depth" || w == "--threads" ||
+                            w == "--blunder-depth" || w == "-o" || w == "--svg";
         if (valued && i + 1 == words.size()) {
             error = w + " needs a value";
             return false;
@@ -41,6 +41,11 @@ bool readAnalyseArguments(const std::vector<std::string>& words, AnalyseRequest&
                 return false;
             }
             depthGiven = true;
+        } else if (w == "--blunder-depth") {
+            if (!readPositive(words[++i], MAX_ANALYSIS_DEPTH, request.limits.blunderDepth)) {
+                error = "--blunder-depth takes plies, 1 to 63";
+                return false;
+            }
         } else if (w == "--threads") {
             if (!readPositive(words[++i], ANALYSE_MAX_THREADS, request.limits.threads)) {
                 error = "--threads takes 1 to 256";

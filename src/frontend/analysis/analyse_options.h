@@ -19,7 +19,7 @@ struct AnalyseRequest {
 
 // The argument forms, for the usage texts.
 inline constexpr const char* ANALYSE_ARGUMENTS =
-    "FILE.pgn [--movetime MS | --depth D] [--threads N] [-o FILE] [--svg DIR]";
+    "FILE.pgn [--movetime MS | --depth D] [--threads N] [--blunder-depth D] [-o FILE] [--svg DIR]";
 
 // Reads the arguments (the words after "analyse"). False with a short message
 // in error when they are not understood.

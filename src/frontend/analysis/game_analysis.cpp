@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "board/variant.h"
 #include "eval/wdl_model.h"
+#include "frontend/analysis/table_snapshot.h"
 #include "search/tt.h"
 
 namespace {
@@ -50,7 +51,7 @@ void showHidden(const std::vector<int>& hidden) {
 }
 
 // A blunder's second look searches this many times as long (or this many
-// plies deeper, with a depth limit).
+// plies deeper, with a depth limit), unless its depth is given.
 constexpr i32 SECOND_LOOK_TIME = 2;
 constexpr i32 SECOND_LOOK_PLIES = 2;
 
@@ -59,9 +60,16 @@ constexpr i32 SECOND_LOOK_PLIES = 2;
 // second look, longer: the position it was played in searched again, whole
 // and with the move played alone, so that both scores come from searches of
 // the same position and of more depth (the first two searched different
-// positions, perhaps to different depths). The smaller drop decides; the
-// position keeps the longer search's score and line.
-void judge(const PgnGame& game, int k, const AnalysisLimits& limits, AnalysedGame& out) {
+// positions, perhaps to different depths), or to the depth the limits give
+// for it, with no time limit. Both searches start from an empty table, the
+// table of the game's later positions set aside: that table knows where the
+// played move led, as far as the game went, and nothing of where the other
+// moves lead, so with it the played move's line is seen deeper than the
+// others', and a position lost whatever the mover plays can look lost by the
+// played move alone. The smaller drop decides; the position keeps the longer
+// search's score and line, and the table is put back for the positions before.
+void judge(const PgnGame& game, int k, const AnalysisLimits& limits, AnalysedGame& out,
+           TableSnapshot& snapshot) {
     const std::size_t i = static_cast<std::size_t>(k);
     PositionScore& before = out.positions[i];
     const PositionScore& after = out.positions[i + 1];
@@ -72,10 +80,17 @@ void judge(const PgnGame& game, int k, const AnalysisLimits& limits, AnalysedGam
         AnalysisLimits longer = limits;
         longer.movetimeMs *= SECOND_LOOK_TIME;
         if (longer.depth != 0) longer.depth = std::min(longer.depth + SECOND_LOOK_PLIES, MAX_ANALYSIS_DEPTH);
+        if (limits.blunderDepth != 0) {
+            longer.movetimeMs = 0;
+            longer.depth = limits.blunderDepth;
+        }
+        const bool setAside = tableSave(snapshot);
+        if (setAside) ttClear();
         PositionScore whole;
         PositionScore alone;
         searchPosition(longer, whole, 0);
         searchPosition(longer, alone, played);
+        if (setAside) tableRestore(snapshot);
         if (whole.plies > 0 && alone.plies > 0) {
             const bool bestAgain = whole.length > 0 && sameMove(whole.line[0], played);
             const MoveJudgement again =
@@ -110,6 +125,7 @@ void analyseGame(const PgnGame& game, const AnalysisLimits& limits, AnalysedGame
     for (const Move m : game.moves) makeMove(m);
     ttClear();
     std::vector<int> hidden;
+    TableSnapshot snapshot{};
     int drawsBefore = -1;
     for (int k = n; k >= 0; --k) {
         out.material[static_cast<std::size_t>(k)] = wdlMaterial();
@@ -120,7 +136,7 @@ void analyseGame(const PgnGame& game, const AnalysisLimits& limits, AnalysedGame
         if (drawsBefore >= 0 && draws != drawsBefore) ttClear();
         drawsBefore = draws;
         searchPosition(limits, out.positions[static_cast<std::size_t>(k)]);
-        if (k < n) judge(game, k, limits, out);
+        if (k < n) judge(game, k, limits, out, snapshot);
         showHidden(hidden);
         if (progress != nullptr) progress(n + 1 - k, n + 1);
         if (k > 0) unmakeMove();

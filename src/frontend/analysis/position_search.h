@@ -15,6 +15,10 @@ struct AnalysisLimits {
     i32 movetimeMs;  // 0: no time limit
     i32 depth;       // plies; 0: no depth limit (the search's own, 50 plies)
     i32 threads;
+    // The second look at a move that looks like a blunder (frontend/analysis/
+    // game_analysis.h): searched to this many plies without a time limit; 0:
+    // twice as long as the others (two plies deeper with a depth limit alone).
+    i32 blunderDepth;
 };
 
 struct PositionScore {
