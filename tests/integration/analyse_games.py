@@ -8,7 +8,8 @@
    0, one message on standard error, and an output that pgn-extract reads
    without a word and with the same moves as the input. Every move has its
    evaluation comment; the blunder into the mate is marked "??" and followed by
-   the better line.
+   the better line; the input's own comments stand where they were, before the
+   evaluations.
 2. Each game's SVG graph rendered by rsvg-convert to a PNG, decoded here: at
    each position's column the curve stands at the height its evaluation gives
    (clipped at 6 pawns), and a mark of the blunder's colour sits on the curve
@@ -16,7 +17,8 @@
 3. A file with every fault at once (a BOM, CRLF lines, an unclosed comment, an
    illegal move, a FEN refused, binary junk, a variation left open, a tag left
    open) among good games: each faulty game named with its number and line,
-   the good ones analysed, status 1.
+   the good ones analysed, the faulty ones up to their fault (with a comment
+   that names it), read back by pgn-extract without a word, status 1.
 4. On a terminal the progress bar is drawn on standard error; -o naming the
    file read is refused; an unknown argument gets the usage and status 2.
 """
@@ -179,8 +181,12 @@ FAULT_MESSAGES = [
     "analyse: game 6 (line 28): unexpected byte 0x01",
     "analyse: game 7 (line 32): variation not closed",
     "analyse: game 8 (line 34): tag Event: value not closed",
-    "analyse: 3 games analysed, 6 with a fault",
+    "analyse: 3 games analysed, 6 with a fault, 4 of them analysed up to it",
 ]
+# The games written from the file of faults, with their main lines as
+# pgn-extract reads them back: the faulty ones up to the fault.
+FAULT_GAMES = [("good 1", "1. e4 e5 2. Nf3 *"), ("open comment", "1. d4 *"), ("good 2", "1. c4 e5 2. Nc3 *"),
+               ("illegal", "1. e4 e5 *"), ("junk", "1. e4 *"), ("open variation", "1. e4 *"), ("good 3", "1. f4 *")]
 
 
 def main():
@@ -217,10 +223,14 @@ def main():
                 failures.append(f"game {number}: {len(values)} evaluations for {n} moves")
                 continue
             if number == 1:
-                if "Nf6?? {#1/5} (3... " not in " ".join(movetext.split()):
+                if "Nf6?? {the losing move} {#1/5} (3... " not in " ".join(movetext.split()):
                     failures.append(f"game 1: the blunder is not marked with the mate and a better line: {movetext!r}")
                 if "Black: average centipawn loss" not in movetext or "1 blunder (??)" not in " ".join(movetext.split()):
                     failures.append("game 1: no summary with Black's blunder")
+            if number == 2 and not re.match(r"\{A pawn race\} \{White: average .*\} 50\.\.\. f5 \{[^}]*\} "
+                                            r"51\. b4[?!]* \{both run\} \{[+-]?\d+\.\d\d/\d+\} ",
+                                            " ".join(movetext.split())):
+                failures.append(f"game 2: the game's own comments are not where they were: {movetext!r}")
             # The graph: the evaluation before the first move is not in the PGN;
             # positions 1..n are (a mate on the board counts for the side that gave it).
             first_side = 1 if number == 2 else 0
@@ -257,11 +267,21 @@ def main():
         # Faults among good games.
         faulty = os.path.join(work, "faults.pgn")
         open(faulty, "wb").write(FAULTS.encode("utf-8").replace(b"\x7f", b"\xff"))
-        run = subprocess.run([engine, "analyse", faulty, "--depth", "2"], stdin=subprocess.DEVNULL,
+        faults_out = os.path.join(work, "faults-annotated.pgn")
+        run = subprocess.run([engine, "analyse", faulty, "--depth", "2", "-o", faults_out], stdin=subprocess.DEVNULL,
                              capture_output=True, text=True, timeout=TIMEOUT, errors="replace")
-        events = re.findall(r'^\[Event "([^"]*)"\]', run.stdout, re.M)
-        if run.returncode != 1 or run.stderr.splitlines() != FAULT_MESSAGES or events != ["good 1", "good 2", "good 3"]:
+        text = open(faults_out, encoding="utf-8", errors="replace").read() if os.path.exists(faults_out) else ""
+        events = re.findall(r'^\[Event "([^"]*)"\]', text, re.M)
+        if run.returncode != 1 or run.stderr.splitlines() != FAULT_MESSAGES or events != [e for e, _ in FAULT_GAMES]:
             failures.append(f"faults: status {run.returncode}, games {events}, messages {run.stderr!r}")
+        back, moves_out = main_lines(pgn_extract, faults_out)
+        if back.returncode != 0 or back.stderr or moves_out != [m for _, m in FAULT_GAMES]:
+            failures.append(f"faults: pgn-extract reads {moves_out!r}, status {back.returncode}, {back.stderr!r}")
+        flat = " ".join(text.split())
+        for note in ("{not analysed from here on, line 8: comment not closed} *",
+                     "{not analysed from here on, line 18: illegal move 2. Ke3} *"):
+            if note not in flat:
+                failures.append(f"faults: no {note!r} in {flat!r}")
 
         # The progress bar, on a terminal only; it leaves the games alone.
         code, out, err = run_on_terminal_stderr([engine, "analyse", games, "--depth", "3"])

@@ -58,10 +58,12 @@ struct Run {
     std::FILE* out;
     int analysed = 0;
     int faulty = 0;
+    int analysedToFault = 0;  // of the faulty ones
     bool writeFailed = false;
 };
 
-void analyseOne(Run& run, const PgnGame& game, AnalysedGame& analysis) {
+// True when the annotated game was written.
+bool analyseOne(Run& run, const PgnGame& game, AnalysedGame& analysis) {
     progressGame(game.number);
     analyseGame(game, run.request.limits, analysis, progressStep);
     progressEnd();
@@ -69,15 +71,15 @@ void analyseOne(Run& run, const PgnGame& game, AnalysedGame& analysis) {
         std::fprintf(run.messages, "analyse: can't write to %s\n",
                      run.request.output.empty() ? "standard output" : run.request.output.c_str());
         run.writeFailed = true;
-        return;
+        return false;
     }
-    ++run.analysed;
-    if (run.request.svgDir.empty()) return;
+    if (run.request.svgDir.empty()) return true;
     const std::string path = graphPath(run.request.svgDir, game.number);
     if (!writeFile(path, evaluationGraphSvg(game, analysis))) {
         std::fprintf(run.messages, "analyse: can't write to %s\n", path.c_str());
         run.writeFailed = true;
     }
+    return true;
 }
 
 void readAndAnalyse(Run& run, std::FILE* in) {
@@ -91,9 +93,11 @@ void readAndAnalyse(Run& run, std::FILE* in) {
             std::fprintf(run.messages, "analyse: game %d (line %d): %s\n", game.number, game.errorLine,
                          game.error.c_str());
             ++run.faulty;
+            // The moves before the fault are analysed, as far as they go.
+            if (!game.moves.empty() && analyseOne(run, game, analysis)) ++run.analysedToFault;
             continue;
         }
-        analyseOne(run, game, analysis);
+        if (analyseOne(run, game, analysis)) ++run.analysed;
     }
     if (std::ferror(in)) {
         std::fprintf(run.messages, "analyse: can't read %s\n", run.request.input.c_str());
@@ -141,7 +145,10 @@ int runAnalysis(const AnalyseRequest& request, std::FILE* messages) {
         std::fprintf(messages, "analyse: can't write to %s\n", request.output.c_str());
         run.writeFailed = true;
     }
-    std::fprintf(messages, "analyse: %d %s analysed, %d with a fault\n", run.analysed,
+    std::fprintf(messages, "analyse: %d %s analysed, %d with a fault", run.analysed,
                  run.analysed == 1 ? "game" : "games", run.faulty);
+    if (run.analysedToFault > 0)
+        std::fprintf(messages, ", %d of them analysed up to it", run.analysedToFault);
+    std::fputc('\n', messages);
     return run.faulty == 0 && !run.writeFailed ? 0 : 1;
 }

@@ -84,6 +84,12 @@ void addVariation(Movetext& mt, const PositionScore& best) {
     if (played > 0) mt.add(")");
 }
 
+// The game's own comment at index i (0 before the first move, k after move k),
+// as it was read.
+void addOwnComment(Movetext& mt, const PgnGame& game, std::size_t i) {
+    if (i < game.comments.size() && !game.comments[i].empty()) mt.addWords("{" + game.comments[i] + "}");
+}
+
 }  // namespace
 
 std::string evaluationText(int whiteScore) {
@@ -124,6 +130,7 @@ std::string annotatedPgn(const PgnGame& game, const AnalysedGame& analysis) {
     text += '\n';
 
     Movetext mt;
+    addOwnComment(mt, game, 0);
     mt.addWords("{" + summaryText("White", analysis.sides[WHITE]) + ". " +
                 summaryText("Black", analysis.sides[BLACK]) + ".}");
 
@@ -139,6 +146,7 @@ std::string annotatedPgn(const PgnGame& game, const AnalysedGame& analysis) {
         const MoveJudgement& j = analysis.judgements[k];
         mt.add(std::string(san) + markText(j.mark));
         makeMove(m);
+        addOwnComment(mt, game, k + 1);
         mt.add(evaluationComment(analysis.positions[k + 1], pos.side));
         if (j.mark != Mark::None && analysis.positions[k].length > 0) {
             // The better line is the search's of the position before the move.
@@ -147,6 +155,9 @@ std::string annotatedPgn(const PgnGame& game, const AnalysedGame& analysis) {
             makeMove(m);
         }
     }
+    if (game.failed)
+        mt.addWords("{not analysed from here on, line " + std::to_string(game.errorLine) + ": " + game.error +
+                    "}");
     mt.add(game.result);
     text += mt.text;
     text += "\n\n";

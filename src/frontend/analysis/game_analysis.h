@@ -28,8 +28,8 @@ struct AnalysedGame {
 // Called after each position searched with the count done and the count in all.
 using AnalysisProgress = void (*)(int done, int total);
 
-// Analyses the game (read by pgnNextGame, so without a fault) within the
-// limits. The global Position is left at the game's start. The game's table
+// Analyses the game (read by pgnNextGame: its moves are legal, up to a fault
+// when it has one) within the limits. The global Position is left at the game's start. The game's table
 // starts empty, and each position's search finds what the later ones stored.
 void analyseGame(const PgnGame& game, const AnalysisLimits& limits, AnalysedGame& out,
                  AnalysisProgress progress);

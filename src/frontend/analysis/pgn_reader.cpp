@@ -85,7 +85,33 @@ struct GameReading {
     int depth;  // variations open
     int depthLine;
     bool resultSeen;
+    std::size_t commentBytes;  // kept so far of the game's comments
+    bool spaceDue;             // a space before the next byte kept
 };
+
+// A comment of the main line begins: its text follows what stands there, a
+// space between.
+void beginComment(GameReading& gr) { gr.spaceDue = !gr.g.comments.back().empty(); }
+
+// A byte of a comment, kept when the comment belongs to the main line and the
+// game's comments are within their limit: white space, control bytes and a
+// closing brace (of a comment to the line's end) as one space between words.
+void keepCommentByte(GameReading& gr, int c) {
+    if (gr.depth > 0) return;
+    std::string& text = gr.g.comments.back();
+    if (c <= ' ' || c == 0x7F || c == '}') {
+        gr.spaceDue = !text.empty();
+        return;
+    }
+    if (gr.commentBytes + (gr.spaceDue ? 2 : 1) > PGN_MAX_COMMENT_TEXT) return;
+    if (gr.spaceDue) {
+        text += ' ';
+        ++gr.commentBytes;
+        gr.spaceDue = false;
+    }
+    text += static_cast<char>(c);
+    ++gr.commentBytes;
+}
 
 void fail(GameReading& gr, int line, const std::string& message) {
     if (gr.g.failed) return;
@@ -209,19 +235,32 @@ bool setUpStart(GameReading& gr) {
 }
 
 // "{...}": false when it is not closed, at the end of the file or at a line
-// that begins a game's tags ("[Event "), where the reading then stops.
-bool skipBraceComment(GameReading& gr) {
+// that begins a game's tags ("[Event "), where the reading then stops; the text
+// of a comment not closed is not kept.
+bool readBraceComment(GameReading& gr) {
     PgnReader& r = gr.r;
     const int line = r.line;
+    const std::size_t keptBefore = gr.g.comments.back().size();
     take(r);
+    beginComment(gr);
     for (;;) {
         if (r.atLineStart && lookingAt(r, "[Event ")) break;
         const int c = take(r);
         if (c == END) break;
         if (c == '}') return true;
+        keepCommentByte(gr, c);
     }
+    gr.g.comments.back().resize(keptBefore);
     fail(gr, line, "comment not closed");
     return false;
+}
+
+// ";" to the line's end.
+void readLineComment(GameReading& gr) {
+    PgnReader& r = gr.r;
+    take(r);
+    beginComment(gr);
+    for (int c = take(r); c != END && c != '\n'; c = take(r)) keepCommentByte(gr, c);
 }
 
 bool isResult(const std::string& t) { return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*"; }
@@ -246,6 +285,7 @@ bool playSan(GameReading& gr, const std::string& san, int line) {
     const SanRead read = readSanMove(san.c_str(), static_cast<int>(san.size()), move);
     if (read == SanRead::Match && makeMove(move)) {
         gr.g.moves.push_back(move);
+        gr.g.comments.emplace_back();
         return true;
     }
     if (read == SanRead::Ambiguous)
@@ -301,9 +341,9 @@ void readMovetext(GameReading& gr) {
             fail(gr, r.line, byteText(c));
             return;
         } else if (c == '{') {
-            if (!skipBraceComment(gr)) return;
+            if (!readBraceComment(gr)) return;
         } else if (c == ';') {
-            skipLine(r);
+            readLineComment(gr);
         } else if (c == '%' && r.atLineStart) {
             skipLine(r);
         } else if (c == '(') {
@@ -363,6 +403,8 @@ const std::string* pgnTag(const PgnGame& game, const char* name) {
 bool pgnNextGame(PgnReader& reader, PgnGame& game) {
     game.tags.clear();
     game.moves.clear();
+    game.comments.clear();
+    game.comments.emplace_back();
     game.startFen.clear();
     game.chess960 = false;
     game.result = "*";
@@ -374,7 +416,7 @@ bool pgnNextGame(PgnReader& reader, PgnGame& game) {
     if (peek(reader) == END) return false;
     game.number = ++reader.games;
     game.firstLine = reader.line;
-    GameReading gr{reader, game, 0, 0, 0, 0, false};
+    GameReading gr{reader, game, 0, 0, 0, 0, false, 0, false};
 
     bool inTags = false;
     for (;;) {

@@ -112,4 +112,48 @@ TEST_F(AnnotatedPgnTest, WritesTagsSummaryEvaluationsMarksAndTheBetterLine) {
         "{+0.40/9} 4. Qf3 Nf6 ) 4. Qxf7# {checkmate} 1-0\n\n");
 }
 
+// The game's own comments stand where they were, each before the evaluation
+// (a comment of its own); a game read up to a fault ends with a comment that
+// names it and the result "*".
+TEST_F(AnnotatedPgnTest, KeepsTheGamesCommentsAndNamesTheFault) {
+    const std::string text =
+        "[Event \"Blitz\"]\n[Result \"1-0\"]\n\n{Played online} 1. e4 {my usual} e5\n2. Nf3 ; sharp\n"
+        "2... Kxe8 3. Bc4 1-0\n";
+    std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    const auto reader = std::make_unique<PgnReader>();
+    pgnStart(*reader, f);
+    PgnGame game;
+    ASSERT_TRUE(pgnNextGame(*reader, game));
+    std::fclose(f);
+    ASSERT_TRUE(game.failed);
+    ASSERT_EQ(game.moves.size(), 3u);
+
+    AnalysedGame a;
+    a.firstSide = WHITE;
+    a.firstMoveNumber = 1;
+    a.sides[WHITE] = SideSummary{2, 0, {2, 0, 0, 0}};
+    a.sides[BLACK] = SideSummary{1, 0, {1, 0, 0, 0}};
+    const int scores[] = {30, -25, 20, -20};
+    for (const int score : scores) {
+        a.positions.push_back(PositionScore{score, 9, 0, {}});
+        a.material.push_back(WDL_START_MATERIAL);
+    }
+    for (int k = 0; k < 3; ++k) {
+        a.judgements.push_back(MoveJudgement{0, 0, Mark::None});
+        a.playedBest.push_back(true);
+    }
+    // The Result tag of the input (1-0) does not stand for the moves written.
+    EXPECT_EQ(annotatedPgn(game, a),
+              "[Event \"Blitz\"]\n[Site \"?\"]\n[Date \"?\"]\n[Round \"?\"]\n[White \"?\"]\n[Black \"?\"]\n"
+              "[Result \"*\"]\n[Annotator \"Quolm 0.2.1 QZ\"]\n\n"
+              "{Played online} {White: average centipawn loss 0, 0 inaccuracies (?!), 0\n"
+              "mistakes (?), 0 blunders (?"
+              "?). Black: average centipawn loss 0, 0 inaccuracies\n"
+              "(?!), 0 mistakes (?), 0 blunders (?"
+              "?).} 1. e4 {my usual} {+0.25/9} 1... e5\n"
+              "{+0.20/9} 2. Nf3 {sharp} {+0.20/9} {not analysed from here on, line 6: illegal\n"
+              "move 2... Kxe8} *\n\n");
+}
+
 }  // namespace

@@ -95,6 +95,43 @@ TEST_F(PgnReaderTest, PassesOverCommentsVariationsNagsAndNumbers) {
     EXPECT_EQ(games[0].result, "*");
 }
 
+// The main line's comments are kept where they stand, in one line each; the
+// comments of variations are not.
+TEST_F(PgnReaderTest, KeepsTheCommentsOfTheMainLine) {
+    const std::string text =
+        "[Event \"x\"]\n\n"
+        "{Club  night,\r\n  board 2} 1. e4 {my usual}\n"
+        "e5 {two} {comments} 2. Nf3 ; rest of the line } with a brace\n"
+        "2... Nc6 (2... d6 {Philidor} 3. d4) {after the variation} 3. Bb5 {\x01tab\there\x7f} $1 a6 *\n";
+    const auto games = readAll(text);
+    ASSERT_EQ(games.size(), 1u);
+    ASSERT_FALSE(games[0].failed) << games[0].error;
+    const std::vector<std::string> want = {"Club night, board 2",
+                                           "my usual",
+                                           "two comments",
+                                           "rest of the line with a brace",
+                                           "after the variation",
+                                           "tab here",
+                                           ""};
+    EXPECT_EQ(games[0].comments, want);
+}
+
+// The comments kept of a game stop at their limit, and the game is read on.
+TEST_F(PgnReaderTest, TheCommentsOfAGameAreKeptUpToTheirLimit) {
+    const std::string word(1000, 'w');
+    std::string text = "[Event \"x\"]\n\n1. e4 {";
+    for (std::size_t i = 0; i < PGN_MAX_COMMENT_TEXT / 1000 + 5; ++i) text += word + "\n";
+    text += "} e5 {late} *\n";
+    const auto games = readAll(text);
+    ASSERT_EQ(games.size(), 1u);
+    ASSERT_FALSE(games[0].failed) << games[0].error;
+    EXPECT_EQ(sanLine(games[0]), "e4 e5");
+    ASSERT_EQ(games[0].comments.size(), 3u);
+    EXPECT_EQ(games[0].comments[1].size(), PGN_MAX_COMMENT_TEXT);
+    EXPECT_EQ(games[0].comments[1].substr(0, 1001), word + " ");
+    EXPECT_EQ(games[0].comments[2], "");
+}
+
 TEST_F(PgnReaderTest, StartsFromTheFenTagAndReadsChess960) {
     const std::string text =
         "[Event \"Set up\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30\"]\n\n"
@@ -117,34 +154,37 @@ struct FaultCase {
     const char* game;  // the faulty game, the second of three
     int line;          // the fault's line in the file
     const char* error;
+    const char* movesBefore;  // the moves read before the fault
 };
 
-// Each fault is reported with the game's number and the line, and the games
-// before and after it are read whole.
+// Each fault is reported with the game's number and the line, with the moves
+// before it (and no text of a comment left open), and the games before and
+// after it are read whole.
 TEST_F(PgnReaderTest, AFaultyGameIsReportedAndTheNextOneIsRead) {
     const FaultCase cases[] = {
-        {"illegal move", "[Event \"b\"]\n\n1. e4 e5\n2. Ke3 Nf6 1-0\n", 8, "illegal move 2. Ke3"},
+        {"illegal move", "[Event \"b\"]\n\n1. e4 e5\n2. Ke3 Nf6 1-0\n", 8, "illegal move 2. Ke3", "e4 e5"},
         {"ambiguous move", "[Event \"b\"]\n[FEN \"4k3/8/8/8/8/8/4N3/4K2N w - - 0 1\"]\n\n1. Ng3 *\n", 8,
-         "ambiguous move 1. Ng3"},
-        {"unreadable move", "[Event \"b\"]\n\n1. e4 Xz9 *\n", 7, "unreadable move 1... Xz9"},
+         "ambiguous move 1. Ng3", ""},
+        {"unreadable move", "[Event \"b\"]\n\n1. e4 Xz9 *\n", 7, "unreadable move 1... Xz9", "e4"},
         {"bad FEN", "[Event \"b\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n*\n", 7,
-         "FEN tag refused: 8/8/8/8/8/8/8/8 w - - 0 1"},
+         "FEN tag refused: 8/8/8/8/8/8/8/8 w - - 0 1", ""},
         {"variant", "[Event \"b\"]\n[Variant \"crazyhouse\"]\n\n1. e4 *\n", 6,
-         "variant \"crazyhouse\" is not supported"},
-        {"comment into the next game", "[Event \"b\"]\n\n1. e4 { never closed\ne5\n", 7,
-         "comment not closed"},
-        {"variation not closed", "[Event \"b\"]\n\n1. e4 (1. d4 d5\n2. c4 *\n", 7, "variation not closed"},
-        {"unopened variation", "[Event \"b\"]\n\n1. e4 ) e5 *\n", 7, "')' without a variation"},
-        {"binary junk", "[Event \"b\"]\n\n1. e4 \x01\x02\xff\xfe e5 *\n", 7, "unexpected byte 0x01"},
+         "variant \"crazyhouse\" is not supported", ""},
+        {"comment into the next game", "[Event \"b\"]\n\n1. e4 { never closed\ne5\n", 7, "comment not closed",
+         "e4"},
+        {"variation not closed", "[Event \"b\"]\n\n1. e4 (1. d4 d5\n2. c4 *\n", 7, "variation not closed",
+         "e4"},
+        {"unopened variation", "[Event \"b\"]\n\n1. e4 ) e5 *\n", 7, "')' without a variation", "e4"},
+        {"binary junk", "[Event \"b\"]\n\n1. e4 \x01\x02\xff\xfe e5 *\n", 7, "unexpected byte 0x01", "e4"},
         {"tag value not closed", "[Event \"b\n[Site \"s\"]\n[Round \"r\"]\n\n1. e4 *\n", 5,
-         "tag Event: value not closed"},
-        {"malformed tag", "[Event b]\n[Site \"s\"]\n\n1. e4 *\n", 5, "malformed tag"},
-        {"bracket in movetext", "[Event \"b\"]\n\n1. e4 [x] e5 *\n", 7, "unexpected character '['"},
-        {"null move", "[Event \"b\"]\n\n1. e4 -- *\n", 7, "null move 1... -- is not supported"},
+         "tag Event: value not closed", ""},
+        {"malformed tag", "[Event b]\n[Site \"s\"]\n\n1. e4 *\n", 5, "malformed tag", ""},
+        {"bracket in movetext", "[Event \"b\"]\n\n1. e4 [x] e5 *\n", 7, "unexpected character '['", "e4"},
+        {"null move", "[Event \"b\"]\n\n1. e4 -- *\n", 7, "null move 1... -- is not supported", "e4"},
         {"long token",
          "[Event \"b\"]\n\n1. e4 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa *\n", 7,
-         "token longer than 64 characters"},
-        {"NAG without number", "[Event \"b\"]\n\n1. e4 $ e5 *\n", 7, "'$' without a number"},
+         "token longer than 64 characters", "e4"},
+        {"NAG without number", "[Event \"b\"]\n\n1. e4 $ e5 *\n", 7, "'$' without a number", "e4"},
     };
     const std::string first = "[Event \"a\"]\n\n1. d4 d5 *\n\n";
     const std::string last = "\n[Event \"c\"]\n\n1. c4 c5 *\n";
@@ -157,6 +197,8 @@ TEST_F(PgnReaderTest, AFaultyGameIsReportedAndTheNextOneIsRead) {
         EXPECT_EQ(games[1].number, 2) << c.name;
         EXPECT_EQ(games[1].errorLine, c.line) << c.name;
         EXPECT_EQ(games[1].error, c.error) << c.name;
+        EXPECT_EQ(sanLine(games[1]), c.movesBefore) << c.name;
+        EXPECT_EQ(games[1].comments, std::vector<std::string>(games[1].moves.size() + 1)) << c.name;
         EXPECT_FALSE(games[2].failed) << c.name << ": " << games[2].error;
         EXPECT_EQ(games[2].number, 3) << c.name;
         EXPECT_EQ(sanLine(games[2]), "c4 c5") << c.name;
