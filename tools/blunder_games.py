@@ -18,34 +18,19 @@ The blunders the analysis of these games marks are checked against a deeper
 search by tools/check_blunders.py.
 """
 import argparse
+import os
 import random
 import re
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-class Uci:
-    def __init__(self, path):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.send("uci")
-        self.wait("uciok")
+from matchlib.uci_pipe import UciPipe  # noqa: E402
 
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
 
-    def wait(self, prefix):
-        lines = []
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended")
-            line = line.strip()
-            lines.append(line)
-            if line.startswith(prefix):
-                return lines
-
+class Uci(UciPipe):
     def legal(self, fen, moves):
         self.position(fen, moves)
         self.send("go perft 1")
@@ -68,10 +53,6 @@ class Uci:
                 cp = value if kind == "cp" else (10000 - abs(value)) * (1 if value > 0 else -1)
                 best[int(m.group(1))] = (m.group(4), cp)
         return [best[k] for k in sorted(best)]
-
-    def quit(self):
-        self.send("quit")
-        self.p.wait()
 
 
 def make_games(args):

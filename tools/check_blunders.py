@@ -22,11 +22,16 @@ move and of the played move (the mover's view), their drop and whether it
 confirms; then the counts and the time the deeper searches took.
 """
 import argparse
+import os
 import re
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from matchlib.uci_pipe import UciPipe  # noqa: E402
 
 BLUNDER_DROP = 0.30
 RESULTS = ("1-0", "0-1", "1/2-1/2", "*")
@@ -74,29 +79,13 @@ def uci_moves_and_fens(game_text, pgn_extract):
     return [m.lower() for m, _ in pairs], [f for _, f in pairs]
 
 
-class Engine:
+class Engine(UciPipe):
     def __init__(self, path, threads, hash_mb):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.send("uci")
-        self.wait("uciok")
+        super().__init__(path)
         for name, value in (("Threads", threads), ("Hash", hash_mb), ("OwnBook", "false"), ("UCI_ShowWDL", "true")):
             self.send(f"setoption name {name} value {value}")
         self.send("isready")
         self.wait("readyok")
-
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def wait(self, prefix):
-        lines = []
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise RuntimeError("the engine ended")
-            lines.append(line.strip())
-            if line.startswith(prefix):
-                return lines
 
     def search(self, position, go):
         """(score text, expected score, first move) of the last exact line of the search."""
@@ -110,10 +99,6 @@ class Engine:
         score = m.group(2) if m.group(1) == "cp" else "#" + m.group(2)
         win, draw = int(m.group(3)), int(m.group(4))
         return score, (win + draw / 2) / 1000, m.group(6)
-
-    def quit(self):
-        self.send("quit")
-        self.p.wait()
 
 
 def main():
