@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "eval/wdl_model.h"
+#include "frontend/analysis/pgn_text.h"
 #include "frontend/front_fixture.h"
 #include "moves/san.h"
 #include "search/search_state.h"
@@ -59,13 +60,9 @@ TEST_F(AnnotatedPgnTest, WritesTagsSummaryEvaluationsMarksAndTheBetterLine) {
     const std::string text =
         "[Event \"Club\"]\n[Black \"Bob\"]\n[White \"Ann\"]\n[ECO \"C20\"]\n[Annotator \"someone\"]\n\n"
         "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n";
-    std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-    ASSERT_NE(f, nullptr);
-    const auto reader = std::make_unique<PgnReader>();
-    pgnStart(*reader, f);
-    PgnGame game;
-    ASSERT_TRUE(pgnNextGame(*reader, game));
-    std::fclose(f);
+    const std::vector<PgnGame> games = readPgnText(text);
+    ASSERT_EQ(games.size(), 1u);
+    const PgnGame& game = games[0];
     ASSERT_FALSE(game.failed) << game.error;
 
     AnalysedGame a;
@@ -119,13 +116,9 @@ TEST_F(AnnotatedPgnTest, KeepsTheGamesCommentsAndNamesTheFault) {
     const std::string text =
         "[Event \"Blitz\"]\n[Result \"1-0\"]\n\n{Played online} 1. e4 {my usual} e5\n2. Nf3 ; sharp\n"
         "2... Kxe8 3. Bc4 1-0\n";
-    std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-    ASSERT_NE(f, nullptr);
-    const auto reader = std::make_unique<PgnReader>();
-    pgnStart(*reader, f);
-    PgnGame game;
-    ASSERT_TRUE(pgnNextGame(*reader, game));
-    std::fclose(f);
+    const std::vector<PgnGame> games = readPgnText(text);
+    ASSERT_EQ(games.size(), 1u);
+    const PgnGame& game = games[0];
     ASSERT_TRUE(game.failed);
     ASSERT_EQ(game.moves.size(), 3u);
 

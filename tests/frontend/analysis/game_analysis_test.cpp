@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/variant.h"
+#include "frontend/analysis/pgn_text.h"
 #include "frontend/front_fixture.h"
 #include "search/search_state.h"
 
@@ -24,15 +25,11 @@ protected:
     }
 
     static PgnGame read(const std::string& text) {
-        std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-        EXPECT_NE(f, nullptr);
-        const auto reader = std::make_unique<PgnReader>();
-        pgnStart(*reader, f);
-        PgnGame game;
-        EXPECT_TRUE(pgnNextGame(*reader, game));
-        std::fclose(f);
-        EXPECT_FALSE(game.failed) << game.error;
-        return game;
+        const std::vector<PgnGame> games = readPgnText(text);
+        EXPECT_EQ(games.size(), 1u);
+        if (games.empty()) return PgnGame{};
+        EXPECT_FALSE(games[0].failed) << games[0].error;
+        return games[0];
     }
 };
 

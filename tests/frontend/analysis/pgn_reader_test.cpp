@@ -13,26 +13,11 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/variant.h"
+#include "frontend/analysis/pgn_text.h"
 #include "frontend/front_fixture.h"
 #include "moves/san_write.h"
 
 namespace {
-
-// Every game of the text, read from memory as from a file.
-std::vector<PgnGame> readAll(const std::string& text) {
-    std::vector<PgnGame> games;
-    std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-    if (f == nullptr) {
-        ADD_FAILURE() << "fmemopen";
-        return games;
-    }
-    const auto reader = std::make_unique<PgnReader>();
-    pgnStart(*reader, f);
-    PgnGame game;
-    while (pgnNextGame(*reader, game)) games.push_back(game);
-    std::fclose(f);
-    return games;
-}
 
 // The moves in SAN, replayed from the game's start.
 std::string sanLine(const PgnGame& g) {
@@ -64,7 +49,7 @@ constexpr const char* SCHOLAR =
     "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n";
 
 TEST_F(PgnReaderTest, ReadsTheTagsTheMovesAndTheResult) {
-    const auto games = readAll(SCHOLAR);
+    const auto games = readPgnText(SCHOLAR);
     ASSERT_EQ(games.size(), 1u);
     const PgnGame& g = games[0];
     EXPECT_FALSE(g.failed) << g.error;
@@ -88,7 +73,7 @@ TEST_F(PgnReaderTest, PassesOverCommentsVariationsNagsAndNumbers) {
         "{ a comment\r\nof two lines } 2. Nf3 $1 (2. f4 exf4 (2... d5) 3. Nf3) 2... Nc6!? 3.Bb5 a6 4. 0-0 "
         "Nf6 5...\r\n"
         "*\r\n";
-    const auto games = readAll(text);
+    const auto games = readPgnText(text);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_FALSE(games[0].failed) << games[0].error << " line " << games[0].errorLine;
     EXPECT_EQ(sanLine(games[0]), "e4 e5 Nf3 Nc6 Bb5 a6 O-O Nf6");
@@ -103,7 +88,7 @@ TEST_F(PgnReaderTest, KeepsTheCommentsOfTheMainLine) {
         "{Club  night,\r\n  board 2} 1. e4 {my usual}\n"
         "e5 {two} {comments} 2. Nf3 ; rest of the line } with a brace\n"
         "2... Nc6 (2... d6 {Philidor} 3. d4) {after the variation} 3. Bb5 {\x01tab\there\x7f} $1 a6 *\n";
-    const auto games = readAll(text);
+    const auto games = readPgnText(text);
     ASSERT_EQ(games.size(), 1u);
     ASSERT_FALSE(games[0].failed) << games[0].error;
     const std::vector<std::string> want = {"Club night, board 2",
@@ -122,7 +107,7 @@ TEST_F(PgnReaderTest, TheCommentsOfAGameAreKeptUpToTheirLimit) {
     std::string text = "[Event \"x\"]\n\n1. e4 {";
     for (std::size_t i = 0; i < PGN_MAX_COMMENT_TEXT / 1000 + 5; ++i) text += word + "\n";
     text += "} e5 {late} *\n";
-    const auto games = readAll(text);
+    const auto games = readPgnText(text);
     ASSERT_EQ(games.size(), 1u);
     ASSERT_FALSE(games[0].failed) << games[0].error;
     EXPECT_EQ(sanLine(games[0]), "e4 e5");
@@ -139,7 +124,7 @@ TEST_F(PgnReaderTest, StartsFromTheFenTagAndReadsChess960) {
         "[Event \"Random\"]\n[Variant \"Chess960\"]\n[SetUp \"1\"]\n"
         "[FEN \"r1k1r3/pppppppp/8/8/8/8/PPPPPPPP/R1K1R3 w KQkq - 0 1\"]\n\n"
         "1. O-O O-O-O 2. Kh1 Kb8 *\n";
-    const auto games = readAll(text);
+    const auto games = readPgnText(text);
     ASSERT_EQ(games.size(), 2u);
     EXPECT_FALSE(games[0].failed) << games[0].error;
     EXPECT_EQ(games[0].startFen, "4k3/8/8/8/8/8/4P3/4K3 b - - 0 30");
@@ -189,7 +174,7 @@ TEST_F(PgnReaderTest, AFaultyGameIsReportedAndTheNextOneIsRead) {
     const std::string first = "[Event \"a\"]\n\n1. d4 d5 *\n\n";
     const std::string last = "\n[Event \"c\"]\n\n1. c4 c5 *\n";
     for (const FaultCase& c : cases) {
-        const auto games = readAll(first + c.game + last);
+        const auto games = readPgnText(first + c.game + last);
         ASSERT_EQ(games.size(), 3u) << c.name;
         EXPECT_FALSE(games[0].failed) << c.name;
         EXPECT_EQ(sanLine(games[0]), "d4 d5") << c.name;
@@ -206,7 +191,7 @@ TEST_F(PgnReaderTest, AFaultyGameIsReportedAndTheNextOneIsRead) {
 }
 
 TEST_F(PgnReaderTest, ACommentLeftOpenAtTheEndOfTheFileIsAFault) {
-    const auto games = readAll("[Event \"a\"]\n\n1. e4 e5 {\nthe end\n");
+    const auto games = readPgnText("[Event \"a\"]\n\n1. e4 e5 {\nthe end\n");
     ASSERT_EQ(games.size(), 1u);
     EXPECT_TRUE(games[0].failed);
     EXPECT_EQ(games[0].errorLine, 3);
@@ -218,7 +203,7 @@ TEST_F(PgnReaderTest, AGameBeyondThePlyLimitIsAFault) {
     const char* cycle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
     for (int i = 0; i <= PGN_MAX_PLIES; ++i) text += std::string(cycle[i % 4]) + (i % 8 == 7 ? "\n" : " ");
     text += "*\n";
-    const auto games = readAll(text);
+    const auto games = readPgnText(text);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_TRUE(games[0].failed);
     EXPECT_EQ(games[0].error, "game longer than 800 plies");
@@ -228,11 +213,11 @@ TEST_F(PgnReaderTest, TagsBeyondTheLimitsAreAFault) {
     std::string many = "[Event \"many\"]\n";
     for (int i = 0; i < PGN_MAX_TAGS; ++i) many += "[T" + std::to_string(i) + " \"v\"]\n";
     many += "\n1. e4 *\n";
-    auto games = readAll(many);
+    auto games = readPgnText(many);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].error, "more than 100 tags");
 
-    games = readAll("[Event \"" + std::string(PGN_MAX_TAG_VALUE + 1, 'x') + "\"]\n\n1. e4 *\n");
+    games = readPgnText("[Event \"" + std::string(PGN_MAX_TAG_VALUE + 1, 'x') + "\"]\n\n1. e4 *\n");
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].error, "tag Event: value longer than 1024 bytes");
 }
@@ -243,7 +228,7 @@ TEST_F(PgnReaderTest, ReadsTenThousandGames) {
     std::string text;
     for (int i = 0; i < 10000; ++i)
         text += "[Event \"g" + std::to_string(i) + "\"]\n\n1. e4 e5 2. Nf3 Nc6 1/2-1/2\n\n";
-    const auto games = readAll(text + "1. d4\n");
+    const auto games = readPgnText(text + "1. d4\n");
     ASSERT_EQ(games.size(), 10001u);
     for (const PgnGame& g : games) ASSERT_FALSE(g.failed) << g.number << ": " << g.error;
     EXPECT_EQ(*pgnTag(games[9999], "Event"), "g9999");
@@ -256,7 +241,7 @@ TEST_F(PgnReaderTest, ReadsTenThousandGames) {
 
 TEST_F(PgnReaderTest, TheResultTagStandsInForAMissingResult) {
     const auto games =
-        readAll("[Event \"a\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4#\n\n[Event \"b\"]\n\n1. e4 *\n");
+        readPgnText("[Event \"a\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4#\n\n[Event \"b\"]\n\n1. e4 *\n");
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].result, "0-1");
     EXPECT_EQ(games[0].moves.size(), 4u);
@@ -264,8 +249,8 @@ TEST_F(PgnReaderTest, TheResultTagStandsInForAMissingResult) {
 }
 
 TEST_F(PgnReaderTest, AnEmptyOrBlankFileHasNoGame) {
-    EXPECT_TRUE(readAll("").empty());
-    EXPECT_TRUE(readAll("\n\r\n  \xEF\xBB\xBF\n").empty());
+    EXPECT_TRUE(readPgnText("").empty());
+    EXPECT_TRUE(readPgnText("\n\r\n  \xEF\xBB\xBF\n").empty());
 }
 
 }  // namespace
